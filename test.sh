@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what the project needs, then builds and runs the whole test suite: the plain build,
+# the sanitizer build, the fuzz targets for a short run, and the real-host checks.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLANO_SANITIZE=ON -DVORLANO_BENCH=OFF
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+scripts/fuzz.sh
+if [ -x scripts/host-checks.sh ]; then scripts/host-checks.sh build; fi
