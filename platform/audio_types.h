@@ -352,6 +352,37 @@ struct MusicDeviceNoteParams {
   NoteParamsControlValue mControls[1];
 };
 
+// ---- parameter and property events (the listener calls are in audio_toolbox.h) -------------------------
+struct AudioUnitParameter {
+  AudioUnit mAudioUnit;
+  AudioUnitParameterID mParameterID;
+  AudioUnitScope mScope;
+  AudioUnitElement mElement;
+};
+
+struct AudioUnitProperty {
+  AudioUnit mAudioUnit;
+  AudioUnitPropertyID mPropertyID;
+  AudioUnitScope mScope;
+  AudioUnitElement mElement;
+};
+
+using AudioUnitEventType = UInt32;
+enum : AudioUnitEventType {
+  kAudioUnitEvent_ParameterValueChange = 0,
+  kAudioUnitEvent_BeginParameterChangeGesture = 1,
+  kAudioUnitEvent_EndParameterChangeGesture = 2,
+  kAudioUnitEvent_PropertyChange = 3,
+};
+
+struct AudioUnitEvent {
+  AudioUnitEventType mEventType;
+  union {
+    AudioUnitParameter mParameter;  // the three parameter event types
+    AudioUnitProperty mProperty;    // kAudioUnitEvent_PropertyChange
+  } mArgument;
+};
+
 static_assert(sizeof(AudioStreamBasicDescription) == 40);
 static_assert(sizeof(AudioUnitParameterInfo) == 104);
 static_assert(sizeof(HostCallbackInfo) == 40);
@@ -363,3 +394,5 @@ static_assert(sizeof(AudioComponentDescription) == 20);
 static_assert(sizeof(AudioTimeStamp) == 64);
 static_assert(sizeof(AUChannelInfo) == 4);
 static_assert(sizeof(AudioBufferListN<2>) == 40);
+static_assert(sizeof(AudioUnitParameter) == 24);
+static_assert(sizeof(AudioUnitEvent) == 32);
