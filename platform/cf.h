@@ -47,11 +47,9 @@ enum : CFTypeID {
   kErrorTypeID,
   kTypeIDCount,
 };
-enum : UInt32 {
-  kFlagImmortal = 1u << 0,  // retain and release do nothing; never freed
-  kFlagMutable = 1u << 1,
-  kFlagASCII = 1u << 2,  // string: every byte < 0x80, so UTF-16 index = byte index
-};
+constexpr UInt32 kFlagImmortal = 1u << 0;  // retain and release do nothing; never freed
+constexpr UInt32 kFlagMutable = 1u << 1;
+constexpr UInt32 kFlagASCII = 1u << 2;  // string: every byte < 0x80, so UTF-16 index = byte index
 }  // namespace cf_detail
 
 // A string is immutable UTF-8 text (NUL-terminated, may hold NULs) with UTF-16 access.
