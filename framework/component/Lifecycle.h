@@ -1,0 +1,105 @@
+// Lifecycle entry points shared by both modes, and the host-tempo query of a render.
+#pragma once
+
+#include <cmath>
+
+#include "framework/component/Listeners.h"
+
+namespace vorlano {
+
+template <class T>
+OSStatus Uninitialize(void* self) noexcept {
+  Plugin<T>::from(self)->initialized.store(false);
+  return noErr;
+}
+
+// Only raises a flag: the engine is cleared by the next render, on the render thread.
+template <class T>
+OSStatus Reset(void* self, AudioUnitScope, AudioUnitElement) noexcept {
+  Plugin<T>::from(self)->resetPending.exchange(true);
+  return noErr;
+}
+
+// A tempo the engines can use: finite and in (1, 10000] beats per minute.
+inline bool usableTempo(double bpm) noexcept { return std::isfinite(bpm) && bpm > 1.0 && bpm <= 10000.0; }
+
+// Asks the host's beat-and-tempo callback; `tempo` keeps its value unless the host answers with a
+// usable tempo.
+inline void askHostTempo(const HostCallbackInfo& host, double& tempo) noexcept {
+  if (host.beatAndTempoProc == nullptr) return;
+  Float64 beat = 0, bpm = 0;
+  if (host.beatAndTempoProc(host.hostUserData, &beat, &bpm) == noErr && usableTempo(bpm)) {
+    tempo = bpm;
+  }
+}
+
+// Asks the host's transport callback whether it is playing; false when it cannot say.
+inline bool askHostPlaying(const HostCallbackInfo& host) noexcept {
+  if (host.transportStateProc == nullptr) return false;
+  Boolean playing = 0, changed = 0, cycling = 0;
+  Float64 sample = 0, cycleStart = 0, cycleEnd = 0;
+  if (host.transportStateProc(host.hostUserData, &playing, &changed, &sample, &cycling, &cycleStart,
+                              &cycleEnd) != noErr) {
+    return false;
+  }
+  return playing != 0;
+}
+
+// Points each host buffer at memory: a null data pointer is replaced by the component's scratch.
+inline void bindOutputs(AudioBufferList* io, std::vector<float>* scratch, UInt32 frames,
+                        float** outs) noexcept {
+  for (UInt32 c = 0; c < io->mNumberBuffers; ++c) {
+    AudioBuffer& b = io->mBuffers[c];
+    if (b.mData == nullptr) b.mData = scratch[c].data();
+    b.mNumberChannels = 1;
+    b.mDataByteSize = frames * 4;
+    outs[c] = static_cast<float*>(b.mData);
+  }
+}
+
+// One render call as both modes frame it: the argument and state checks (a failure past the
+// argument check is recorded, nobody is notified), one render-notify snapshot for the pre- and
+// post-render calls, the silence flag and the recorded status at the end.
+template <class T>
+struct RenderCall {
+  Plugin<T>& p;
+  AudioUnitRenderActionFlags* ioActionFlags;
+  const AudioTimeStamp* timeStamp;
+  UInt32 frames;
+  AudioBufferList* io;
+  AudioUnitRenderActionFlags callerFlags = 0;
+  const NotifyList* notifies = nullptr;
+
+  OSStatus begin(UInt32 bus) noexcept {
+    if (timeStamp == nullptr || io == nullptr) return kAudio_ParamError;
+    OSStatus status = noErr;
+    if (!p.initialized.load()) {
+      status = kAudioUnitErr_Uninitialized;
+    } else if (bus != 0) {
+      status = kAudioUnitErr_InvalidElement;
+    } else if (frames > p.maxFrames) {
+      status = kAudioUnitErr_TooManyFramesToProcess;
+    }
+    if (status != noErr) {
+      p.lastError.store(status);
+      return status;
+    }
+    callerFlags = ioActionFlags != nullptr ? *ioActionFlags : 0;
+    notifies = p.notifies.load(std::memory_order_acquire);
+    callNotifies(notifies, callerFlags | kAudioUnitRenderAction_PreRender, timeStamp, frames, io);
+    return noErr;
+  }
+
+  OSStatus finish(OSStatus status) noexcept {
+    if (ioActionFlags != nullptr) {
+      *ioActionFlags &= ~AudioUnitRenderActionFlags(kAudioUnitRenderAction_OutputIsSilence);
+    }
+    AudioUnitRenderActionFlags post = callerFlags | kAudioUnitRenderAction_PostRender;
+    if (status != noErr) post |= kAudioUnitRenderAction_PostRenderError;
+    callNotifies(notifies, post, timeStamp, frames, io);
+    if (status != noErr) p.lastError.store(status);
+    return status;
+  }
+};
+
+}  // namespace vorlano
