@@ -49,11 +49,11 @@ TEST_F(MainQueue, RunsItemsInOrderAndLeavesItemsSentDuringADrainForTheNext) {
 TEST_F(MainQueue, DelayedItemsRunByDueTimeAndNotBefore) {
   std::string order;
   const dispatch_queue_t main = dispatch_get_main_queue();
+  const dispatch_time_t sent = monotonicNs();  // before the due times are taken
   dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 40 * NSEC_PER_MSEC), main, [&] { order += '3'; });
   dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 20 * NSEC_PER_MSEC), main, [&] { order += '2'; });
   dispatch_after(DISPATCH_TIME_NOW, main, [&] { order += '1'; });
   dispatch_after(DISPATCH_TIME_FOREVER, main, [&] { order += 'x'; });  // never runs
-  const dispatch_time_t sent = monotonicNs();
   platformDrainMainQueue();
   EXPECT_EQ(order.substr(0, 1), "1");
   while (order.size() < 3) drainWhenDue();
