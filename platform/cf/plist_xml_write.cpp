@@ -13,7 +13,6 @@ class XMLWriter {
   bool write(CFPropertyListRef top) {
     out_ =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n";
     if (!value(top, 0)) return false;
     out_ += "</plist>\n";
