@@ -8,6 +8,7 @@ packages=(
   libsndfile1-dev libsoxr-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-lato fonts-dejavu-core
   python3 ardour
+  libzita-convolver-dev
 )
 missing=()
 for p in "${packages[@]}"; do

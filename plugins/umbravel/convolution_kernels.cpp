@@ -27,10 +27,8 @@ inline void binScalar(float* accRe, float* accIm, const float* hRe, const float*
   for (int t = 0; t < count; ++t) {
     const long o = static_cast<long>(t) * kBins;
     const float hr = hRe[o + b], hi = hIm[o + b], xr = xRe[b - o], xi = xIm[b - o];
-    re += hr * xr;
-    re -= hi * xi;
-    im += hr * xi;
-    im += hi * xr;
+    re = re + hr * xr - hi * xi;
+    im = im + hr * xi + hi * xr;
   }
   accRe[b] = re;
   accIm[b] = im;
@@ -38,7 +36,14 @@ inline void binScalar(float* accRe, float* accIm, const float* hRe, const float*
 
 void spectraScalar(float* accRe, float* accIm, const float* hRe, const float* hIm,
                    const float* xRe, const float* xIm, int count) noexcept {
-  for (int b = 0; b < kBins; ++b) binScalar(accRe, accIm, hRe, hIm, xRe, xIm, b, count);
+  for (int t = 0; t < count; ++t) {
+    const long o = static_cast<long>(t) * kBins;
+    for (int b = 0; b < kBins; ++b) {
+      const float hr = hRe[o + b], hi = hIm[o + b], xr = xRe[b - o], xi = xIm[b - o];
+      accRe[b] = accRe[b] + hr * xr - hi * xi;
+      accIm[b] = accIm[b] + hr * xi + hi * xr;
+    }
+  }
 }
 
 #ifdef UMBRAVEL_X86
@@ -73,26 +78,16 @@ void headSse(const float* head, const float* x, int n, float* y) noexcept {
 
 void spectraSse(float* accRe, float* accIm, const float* hRe, const float* hIm,
                 const float* xRe, const float* xIm, int count) noexcept {
-  constexpr int kGroup = 16;  // 4 vectors of re and im: enough independent chains
-  for (int b = 0; b + kGroup <= kBins - 1; b += kGroup) {
-    __m128 re[4], im[4];
-    for (int v = 0; v < 4; ++v) {
-      re[v] = _mm_loadu_ps(accRe + b + 4 * v);
-      im[v] = _mm_loadu_ps(accIm + b + 4 * v);
-    }
-    for (int t = 0; t < count; ++t) {
-      const long o = static_cast<long>(t) * kBins;
-      for (int v = 0; v < 4; ++v) {
-        const int i = b + 4 * v;
-        const __m128 hr = _mm_loadu_ps(hRe + o + i), hi = _mm_loadu_ps(hIm + o + i);
-        const __m128 xr = _mm_loadu_ps(xRe - o + i), xi = _mm_loadu_ps(xIm - o + i);
-        re[v] = _mm_sub_ps(_mm_add_ps(re[v], _mm_mul_ps(hr, xr)), _mm_mul_ps(hi, xi));
-        im[v] = _mm_add_ps(_mm_add_ps(im[v], _mm_mul_ps(hr, xi)), _mm_mul_ps(hi, xr));
-      }
-    }
-    for (int v = 0; v < 4; ++v) {
-      _mm_storeu_ps(accRe + b + 4 * v, re[v]);
-      _mm_storeu_ps(accIm + b + 4 * v, im[v]);
+  for (int t = 0; t < count; ++t) {
+    const long o = static_cast<long>(t) * kBins;
+    const float *hr = hRe + o, *hi = hIm + o, *xr = xRe - o, *xi = xIm - o;
+    for (int b = 0; b < kBins - 1; b += 4) {
+      const __m128 h0 = _mm_loadu_ps(hr + b), h1 = _mm_loadu_ps(hi + b);
+      const __m128 x0 = _mm_loadu_ps(xr + b), x1 = _mm_loadu_ps(xi + b);
+      const __m128 re = _mm_add_ps(_mm_loadu_ps(accRe + b), _mm_mul_ps(h0, x0));
+      const __m128 im = _mm_add_ps(_mm_loadu_ps(accIm + b), _mm_mul_ps(h0, x1));
+      _mm_storeu_ps(accRe + b, _mm_sub_ps(re, _mm_mul_ps(h1, x1)));
+      _mm_storeu_ps(accIm + b, _mm_add_ps(im, _mm_mul_ps(h1, x0)));
     }
   }
   binScalar(accRe, accIm, hRe, hIm, xRe, xIm, kBins - 1, count);
@@ -129,28 +124,19 @@ UMBRAVEL_AVX2 void headAvx2(const float* head, const float* x, int n, float* y) 
   for (; i < n; ++i) headRowsAvx2<1>(head, x + i, y + i);
 }
 
+// Row by row: each spectrum and delay-line entry streams once through memory in order, while
+// the accumulators stay in the first-level cache.
 UMBRAVEL_AVX2 void spectraAvx2(float* accRe, float* accIm, const float* hRe, const float* hIm,
                                const float* xRe, const float* xIm, int count) noexcept {
-  constexpr int kGroup = 32;  // 4 vectors of re and im: enough chains to hide the FMA latency
-  for (int b = 0; b + kGroup <= kBins - 1; b += kGroup) {
-    __m256 re[4], im[4];
-    for (int v = 0; v < 4; ++v) {
-      re[v] = _mm256_loadu_ps(accRe + b + 8 * v);
-      im[v] = _mm256_loadu_ps(accIm + b + 8 * v);
-    }
-    for (int t = 0; t < count; ++t) {
-      const long o = static_cast<long>(t) * kBins;
-      for (int v = 0; v < 4; ++v) {
-        const int i = b + 8 * v;
-        const __m256 hr = _mm256_loadu_ps(hRe + o + i), hi = _mm256_loadu_ps(hIm + o + i);
-        const __m256 xr = _mm256_loadu_ps(xRe - o + i), xi = _mm256_loadu_ps(xIm - o + i);
-        re[v] = _mm256_fnmadd_ps(hi, xi, _mm256_fmadd_ps(hr, xr, re[v]));
-        im[v] = _mm256_fmadd_ps(hi, xr, _mm256_fmadd_ps(hr, xi, im[v]));
-      }
-    }
-    for (int v = 0; v < 4; ++v) {
-      _mm256_storeu_ps(accRe + b + 8 * v, re[v]);
-      _mm256_storeu_ps(accIm + b + 8 * v, im[v]);
+  for (int t = 0; t < count; ++t) {
+    const long o = static_cast<long>(t) * kBins;
+    const float *hr = hRe + o, *hi = hIm + o, *xr = xRe - o, *xi = xIm - o;
+    for (int b = 0; b < kBins - 1; b += 8) {
+      const __m256 h0 = _mm256_loadu_ps(hr + b), h1 = _mm256_loadu_ps(hi + b);
+      const __m256 x0 = _mm256_loadu_ps(xr + b), x1 = _mm256_loadu_ps(xi + b);
+      const __m256 re = _mm256_loadu_ps(accRe + b), im = _mm256_loadu_ps(accIm + b);
+      _mm256_storeu_ps(accRe + b, _mm256_fnmadd_ps(h1, x1, _mm256_fmadd_ps(h0, x0, re)));
+      _mm256_storeu_ps(accIm + b, _mm256_fmadd_ps(h1, x0, _mm256_fmadd_ps(h0, x1, im)));
     }
   }
   binScalar(accRe, accIm, hRe, hIm, xRe, xIm, kBins - 1, count);

@@ -15,9 +15,6 @@ namespace {
 using harness::kFs;
 
 constexpr int kSlicings[] = {1, 31, 32, 33, 100, 512, 1156};
-// A 10-second response costs seconds of spectral work per run: one slicing under, one just
-// over the 32-sample sub-block and the largest host block.
-constexpr int kLongSlicings[] = {1, 33, 1156};
 
 std::vector<float> decayingNoise(size_t m, uint32_t seed) {
   harness::Noise noise{seed};
@@ -61,10 +58,8 @@ TEST_P(Convolution, MatchesDirectConvolutionAtEverySlicing) {
     ch.resize(burst + m + 600, 0.0f);
   }
 
-  std::vector<int> slicings(std::begin(kSlicings), std::end(kSlicings));
-  if (longResponse) slicings.assign(std::begin(kLongSlicings), std::end(kLongSlicings));
   std::vector<harness::Stereo> outs;
-  for (const int block : slicings) {
+  for (const int block : kSlicings) {
     LugarEngine e;
     e.prepare(kFs);
     e.pending.store(harness::response(h[0], h[1]));
@@ -74,7 +69,7 @@ TEST_P(Convolution, MatchesDirectConvolutionAtEverySlicing) {
     for (int c = 0; c < 2; ++c)
       ASSERT_EQ(0, std::memcmp(outs[0].ch[c].data(), outs[s].ch[c].data(),
                                outs[0].ch[c].size() * sizeof(float)))
-          << "slicing " << slicings[s] << " channel " << c;
+          << "slicing " << kSlicings[s] << " channel " << c;
 
   // Long responses are compared on a sparse grid (and everywhere near the start).
   const size_t n = in.ch[0].size();
