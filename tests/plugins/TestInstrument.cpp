@@ -40,6 +40,7 @@ constexpr int kProbeController = 14;
 struct ProbeState {
   int probe = kProbeOff;
   UInt32 frameInRender = 0;
+  bool asked = false;
   double renderStartSample = 0;
   double renderBeat = 0;
   double renderTempo = 0;
@@ -89,14 +90,22 @@ struct TestInstrument {
   static void beginRender(Plugin<TestInstrument>& p, double tempo, bool playing) {
     p.own.seen.tempo = tempo;
     p.own.seen.playing = playing ? 1 : 0;
+    p.own.probe.frameInRender = 0;
+    p.own.probe.asked = false;
+  }
+  // What the host callbacks say at the start of this render call (asked once, and only while a
+  // probe is on, since the probe may be switched on by the call's first event).
+  static void askHostForProbe(Plugin<TestInstrument>& p) {
     ProbeState& probe = p.own.probe;
-    if (probe.probe == kProbeOff) return;
-    probe.frameInRender = 0;
+    if (probe.asked) return;
+    probe.asked = true;
     const HostCallbackInfo& host = p.hostCallbacks;
-    Float64 beat = 0, hostTempo = 0, sample = 0;
+    Float64 beat = 0, hostTempo = 0, sample = 0, cycleStart = 0, cycleEnd = 0;
+    Boolean isPlaying = false, changed = false, cycling = false;
     if (host.beatAndTempoProc != nullptr) host.beatAndTempoProc(host.hostUserData, &beat, &hostTempo);
     if (host.transportStateProc != nullptr) {
-      host.transportStateProc(host.hostUserData, nullptr, nullptr, &sample, nullptr, nullptr, nullptr);
+      host.transportStateProc(host.hostUserData, &isPlaying, &changed, &sample, &cycling, &cycleStart,
+                              &cycleEnd);
     }
     probe.renderBeat = beat;
     probe.renderTempo = hostTempo;
@@ -104,6 +113,7 @@ struct TestInstrument {
   }
   static void renderFrames(Plugin<TestInstrument>& p, float* left, float* right, UInt32 frames) {
     ProbeState& probe = p.own.probe;
+    if (probe.probe != kProbeOff) askHostForProbe(p);
     for (UInt32 i = 0; i < frames; ++i) {
       switch (probe.probe) {
         case kProbeTiming:

@@ -1,0 +1,75 @@
+# Building the plug-ins as Linux VST 3 bundles.
+#
+# The VST 3 interface declarations come from the SDK copy that Debian's juce-modules-source-data
+# ships (scripts/install-deps.sh installs it).
+#
+#   vorlano_add_vst3_bundle(<Product>
+#     CONFIG    <source>           defines vorlano::vst3::kBundle (framework/vst3/BundleConfig.h)
+#     COMPONENT <targets...>       OBJECT or STATIC libraries with the component (which exports
+#                                  <Product>Factory) and its engine
+#     [SOURCES  <sources...>]      further sources compiled into the bundle only
+#     [LIBS     <libraries...>]    further libraries to link
+#     [RESOURCES <files...>])      copied into Contents/Resources
+#
+# builds the target <Product>_vst3: the bundle
+#   <build>/vst3/<Product>.vst3/Contents/<arch>-linux/<Product>.so
+# with Contents/Resources/ beside it. The module carries its own copies of the bridge, the
+# component core and the platform layer, and exports only GetPluginFactory, ModuleEntry,
+# ModuleExit and <Product>Factory (hidden visibility and a linker version script), so two bundles
+# loaded into one host never bind to each other's symbols. Outside the sanitizer build the module
+# is linked with -z defs: every symbol it needs must be resolved when it is built.
+# Nothing is built when VORLANO_FUZZ is on.
+
+find_path(VORLANO_VST3_SDK pluginterfaces/base/funknown.h
+  PATHS /usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK
+  NO_DEFAULT_PATH)
+if(NOT VORLANO_VST3_SDK)
+  message(FATAL_ERROR "VST 3 SDK interfaces not found: install juce-modules-source-data")
+endif()
+
+set(VORLANO_VST3_OUTPUT_DIR ${CMAKE_BINARY_DIR}/vst3)
+set(VORLANO_VST3_ARCH_DIR ${CMAKE_SYSTEM_PROCESSOR}-linux)
+
+function(vorlano_add_vst3_bundle product)
+  cmake_parse_arguments(B "" "CONFIG" "COMPONENT;SOURCES;LIBS;RESOURCES" ${ARGN})
+  if(VORLANO_FUZZ)
+    return()
+  endif()
+  if(NOT B_CONFIG OR NOT B_COMPONENT)
+    message(FATAL_ERROR "vorlano_add_vst3_bundle(${product}): CONFIG and COMPONENT are required")
+  endif()
+  set(target ${product}_vst3)
+  set(contents ${VORLANO_VST3_OUTPUT_DIR}/${product}.vst3/Contents)
+
+  add_library(${target} MODULE ${B_CONFIG} ${B_SOURCES})
+  target_link_libraries(${target} PRIVATE vorlano_vst3_entry ${B_COMPONENT} ${B_LIBS} vorlano_vst3)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${product}
+    LIBRARY_OUTPUT_DIRECTORY ${contents}/${VORLANO_VST3_ARCH_DIR})
+
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  file(WRITE ${map}.in
+    "{\n  global:\n    GetPluginFactory;\n    ModuleEntry;\n    ModuleExit;\n    ${product}Factory;\n  local:\n    *;\n};\n")
+  configure_file(${map}.in ${map} COPYONLY)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  if(NOT VORLANO_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
+  endif()
+
+  set(copied)
+  foreach(resource ${B_RESOURCES})
+    get_filename_component(name ${resource} NAME)
+    get_filename_component(source ${resource} ABSOLUTE)
+    add_custom_command(OUTPUT ${contents}/Resources/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/Resources
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${contents}/Resources/${name}
+      DEPENDS ${source}
+      COMMENT "Copying ${name} into ${product}.vst3")
+    list(APPEND copied ${contents}/Resources/${name})
+  endforeach()
+  file(MAKE_DIRECTORY ${contents}/Resources)
+  add_custom_target(${target}_resources DEPENDS ${copied})
+  add_dependencies(${target} ${target}_resources)
+endfunction()

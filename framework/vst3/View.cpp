@@ -1,0 +1,115 @@
+#include "framework/vst3/View.h"
+
+#include <cstring>
+
+#include "framework/vst3/MainQueuePump.h"
+#include "framework/vst3/Plug.h"
+
+namespace vorlano::vst3 {
+
+View::View(Plug& plug, std::unique_ptr<EditorView> editor) noexcept
+    : plug_(plug), editorView_(std::move(editor)) {
+  plug_.addRef();
+}
+
+View::~View() {
+  if (editorView_ != nullptr) editorView_->detach();
+  editorView_.reset();
+  mainqueue::offerRunLoop(this, nullptr);
+  if (plugFrame_ != nullptr) plugFrame_->release();
+  plug_.release();
+}
+
+sb::tresult PLUGIN_API View::queryInterface(const sb::TUID iid, void** obj) {
+  if (obj == nullptr) return sb::kInvalidArgument;
+  if (sameIid(iid, sb::FUnknown::iid) || sameIid(iid, sb::IPlugView::iid)) {
+    addRef();
+    *obj = static_cast<sb::IPlugView*>(this);
+    return sb::kResultOk;
+  }
+  *obj = nullptr;
+  return sb::kNoInterface;
+}
+
+sb::uint32 PLUGIN_API View::addRef() { return sb::uint32(refCount_.fetch_add(1) + 1); }
+
+sb::uint32 PLUGIN_API View::release() {
+  const sb::int32 left = refCount_.fetch_sub(1) - 1;
+  if (left == 0) delete this;
+  return sb::uint32(left);
+}
+
+// The editors were drawn for the window type the design names; on Linux hosts offer an X11
+// window to embed into, which the editor toolkit places its view in the same way.
+bool View::supportsType(const char* type) noexcept {
+  return type != nullptr && (std::strcmp(type, kPlatformTypeNSView) == 0 ||
+                             std::strcmp(type, sb::kPlatformTypeX11EmbedWindowID) == 0);
+}
+
+sb::tresult PLUGIN_API View::isPlatformTypeSupported(sb::FIDString type) {
+  return supportsType(type) ? sb::kResultOk : sb::kResultFalse;
+}
+
+sb::tresult PLUGIN_API View::attached(void* parent, sb::FIDString type) {
+  if (parent == nullptr || editorView_ == nullptr || !supportsType(type)) return sb::kResultFalse;
+  return editorView_->attachTo(parent, type) ? sb::kResultOk : sb::kResultFalse;
+}
+
+sb::tresult PLUGIN_API View::removed() {
+  if (editorView_ != nullptr) editorView_->detach();
+  return sb::kResultOk;
+}
+
+sb::tresult PLUGIN_API View::onWheel(float) { return sb::kResultFalse; }
+sb::tresult PLUGIN_API View::onKeyDown(sb::char16, sb::int16, sb::int16) { return sb::kResultFalse; }
+sb::tresult PLUGIN_API View::onKeyUp(sb::char16, sb::int16, sb::int16) { return sb::kResultFalse; }
+
+void View::fillSize(sb::ViewRect& rect) const noexcept {
+  rect.left = 0;
+  rect.top = 0;
+  rect.right = sb::int32(editorView_->width());
+  rect.bottom = sb::int32(editorView_->height());
+}
+
+sb::tresult PLUGIN_API View::getSize(sb::ViewRect* size) {
+  if (size == nullptr || editorView_ == nullptr) return sb::kInvalidArgument;
+  fillSize(*size);
+  return sb::kResultOk;
+}
+
+sb::tresult PLUGIN_API View::onSize(sb::ViewRect*) { return sb::kResultOk; }
+sb::tresult PLUGIN_API View::onFocus(sb::TBool) { return sb::kResultOk; }
+
+sb::tresult PLUGIN_API View::setFrame(sb::IPlugFrame* frame) {
+  if (frame != nullptr) frame->addRef();
+  if (plugFrame_ != nullptr) plugFrame_->release();
+  plugFrame_ = frame;
+  mainqueue::offerRunLoop(this, mainqueue::runLoopOf(frame));
+  return sb::kResultOk;
+}
+
+sb::tresult PLUGIN_API View::canResize() { return sb::kResultFalse; }
+
+sb::tresult PLUGIN_API View::checkSizeConstraint(sb::ViewRect* rect) {
+  if (rect == nullptr || editorView_ == nullptr) return sb::kInvalidArgument;
+  fillSize(*rect);
+  return sb::kResultOk;
+}
+
+// ---- Plug::createView ------------------------------------------------------------------------------
+
+sb::IPlugView* PLUGIN_API Plug::createView(sb::FIDString name) {
+  if (name == nullptr || audioUnit_ == nullptr || std::strcmp(name, sv::ViewType::kEditor) != 0) {
+    return nullptr;
+  }
+  try {
+    const std::string className = std::string(config_.product) + "ViewFactory_vst3";
+    std::unique_ptr<EditorView> editor;
+    if (ViewFactoryFunction make = findViewFactory(className.c_str())) editor.reset(make(audioUnit_));
+    return new View(*this, std::move(editor));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace vorlano::vst3

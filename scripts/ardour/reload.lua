@@ -1,0 +1,16 @@
+-- ardour7-lua reload.lua SESSION_DIR OUT_DIR LENGTH
+-- Reopens a session that render.lua saved (the plug-in restores its state from the session) and
+-- exports the same LENGTH samples again to OUT_DIR/out.wav.
+local ex = dofile (os.getenv ("VORLANO_ARDOUR_SCRIPTS") .. "/export.lua")
+local dir, outdir, length = arg[1], arg[2], tonumber (arg[3])
+
+AudioEngine:set_backend ("None (Dummy)", "", "")
+if not load_session (dir, "t") then ex.die ("load_session") end
+for r in Session:get_routes ():iter () do
+	local i = 0
+	while not r:nth_plugin (i):isnil () do
+		print ("route", r:name (), "processor", i, r:nth_plugin (i):display_name ())
+		i = i + 1
+	end
+end
+ex.run (outdir, length)

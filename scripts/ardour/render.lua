@@ -1,0 +1,41 @@
+-- ardour7-lua render.lua SESSION_DIR PLUGIN_TITLE OUT_DIR LENGTH [INDEX=VALUE ...]
+-- Makes a new session on the Dummy backend with one stereo track: the deterministic source, then
+-- the VST 3 plug-in (none for an empty title), each INDEX=VALUE set on it (Ardour's control index,
+-- plain value), unity fader; exports LENGTH samples to OUT_DIR/out.wav and saves the session.
+-- Needs VORLANO_ARDOUR_SCRIPTS (the folder of this script).
+local ex = dofile (os.getenv ("VORLANO_ARDOUR_SCRIPTS") .. "/export.lua")
+local dir, title, outdir, length = arg[1], arg[2], arg[3], tonumber (arg[4])
+
+-- Before the session: the default backend instance shifts exports by 272 samples.
+AudioEngine:set_backend ("None (Dummy)", "", "")
+if not create_session (dir, "t", 48000) then ex.die ("create_session") end
+
+local tracks = Session:new_audio_track (2, 2, nil, 1, "T", ARDOUR.PresentationInfo.max_order,
+                                       ARDOUR.TrackMode.Normal, true, false)
+if tracks:size () ~= 1 then ex.die ("new_audio_track") end
+local t = tracks:front ()
+
+local src = ARDOUR.LuaAPI.new_luaproc (Session, "Vorlano Test Source")
+if src:isnil () then ex.die ("source") end
+if t:add_processor_by_index (src, 0, nil, true) ~= 0 then ex.die ("add source") end
+
+if title ~= "" then
+	local p = ARDOUR.LuaAPI.new_plugin (Session, title, ARDOUR.PluginType.VST3, "")
+	if p:isnil () then ex.die ("new_plugin " .. title) end
+	if t:add_processor_by_index (p, 1, nil, true) ~= 0 then ex.die ("add plugin") end
+	local plugin = p:to_plugininsert ():plugin (0)
+	print ("plugin", plugin:name (), "controls", plugin:parameter_count ())
+	for i = 5, #arg do
+		local index, value = string.match (arg[i], "^(%d+)=(.+)$")
+		if not index then ex.die ("bad setting " .. arg[i]) end
+		if not ARDOUR.LuaAPI.set_processor_param (p, tonumber (index), tonumber (value)) then
+			ex.die ("set_processor_param " .. arg[i])
+		end
+		local ok = false
+		print ("set", index, ARDOUR.LuaAPI.get_processor_param (p, tonumber (index), ok))
+	end
+end
+
+t:gain_control ():set_value (1, PBD.GroupControlDisposition.NoGroup)
+ex.run (outdir, length)
+Session:save_state ("", false, false, false, false, false)

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The plug-in bundles in a real third-party host: Debian's Ardour 7.
+#
+#   scripts/host-checks.sh BUILD_DIR
+#
+# For every bundle in the table below: Ardour's VST 3 scanner loads it (fresh cache, every symbol
+# bound at load, a time limit) and the cache entry it writes must describe the class as built. For
+# the effects with render settings: the Dummy backend renders a deterministic source through the
+# plug-in with those settings via ardour7-lua and exports a float WAV, which must equal, sample by
+# sample, vorlano-host's render of the same input with the same settings; the saved session is
+# reopened and must render the same again. Bundles built but missing from the table are scanned
+# too, with the checks that need no table. Exits non-zero on any failure. With
+# VORLANO_KEEP_HOST_CHECKS set, the work folder (logs, sessions, renders) is kept.
+set -uo pipefail
+
+# One line per bundle: product;subtype;title;subcategories;version;kind;render settings.
+# Render settings are INDEX=VALUE pairs (parameter ID, plain value); choose values whose
+# normalised form is exact in binary (Ardour hands the plug-in single-precision values).
+BUNDLES=(
+  "TestEffect;TsFx;Efeito de Teste Ação;Fx|Test;0.9.1;effect;0=6 2=50"
+  "TestInstrument;TsIn;Instrumento de Teste;Instrument|Synth;0.9.2;instrument;"
+)
+
+build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+host=$build/tools/host/vorlano-host
+wavtool="python3 $here/ardour/wavtool.py"
+scanner=/usr/lib/ardour7/ardour-vst3-scanner
+frames=48000
+block=1024
+
+passed=0
+failed=0
+ok() { echo "ok: $*"; passed=$((passed + 1)); }
+bad() { echo "FAIL: $*"; failed=$((failed + 1)); }
+
+if [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
+  bad "Ardour 7 is not installed (scripts/install-deps.sh installs it)"
+  echo "$passed passed, $failed failed"
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorlano-host-checks.XXXXXX")
+trap '[ -n "${VORLANO_KEEP_HOST_CHECKS:-}" ] || rm -rf "$work"' EXIT
+# Ardour keeps its configuration and caches under HOME and the XDG folders: all fresh here.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache
+export VST3_PATH=$work/vst3 VORLANO_ARDOUR_SCRIPTS=$here/ardour
+mkdir -p "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$XDG_CACHE_HOME" "$VST3_PATH"
+cp "$here/ardour/source.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
+cp "$here/ardour/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
+
+uid_of() {  # the class identifier as the scanner writes it: hex of "TOVWORLD" + subtype + "VST3"
+  printf '%s' "TOVWORLD$1VST3" | od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F'
+}
+
+# Scans one bundle; further arguments are KEY=VALUE attributes its cache entry must have.
+scan() {
+  local product=$1
+  shift
+  local bundle=$VST3_PATH/$product.vst3
+  local so=$bundle/Contents/x86_64-linux/$product.so
+  # Ardour trusts a cache entry only when it is newer than the module.
+  touch -d '-10 seconds' "$so"
+  LD_BIND_NOW=1 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 30 "$scanner" -f -v "$bundle" \
+    >"$work/scan-$product.log" 2>&1
+  local rc=$?
+  local cache
+  cache=$XDG_CACHE_HOME/ardour7/vst/$(printf %s "$so" | sha1sum | cut -c1-40).v3i
+  # The scanner's exit code says little: the entry it wrote is what counts.
+  if [ $rc -ne 0 ] || [ ! -s "$cache" ]; then
+    bad "scan $product (exit $rc, no cache entry)"
+    sed 's/^/    /' "$work/scan-$product.log"
+  elif ! $wavtool scan "$cache" vendor=VORLANO sdk-version="VST 3.8.1" "$@"; then
+    bad "scan $product: the cache entry does not describe the class as built"
+    sed 's/^/    /' "$cache"
+  else
+    ok "scan $product"
+  fi
+}
+
+# Runs one ardour7-lua session script: ardour LOG_NAME WHAT SCRIPT ARGS...; false (and the end of
+# its log shown) when it fails or does not report a finished export.
+ardour() {
+  local log=$work/$1.log what=$2 script=$3
+  shift 3
+  if timeout 180 ardour7-lua "$here/ardour/$script" "$@" </dev/null >"$log" 2>&1 &&
+      grep -q RENDER-OK "$log"; then
+    return 0
+  fi
+  bad "$what"
+  grep -v '^\s*$' "$log" | tail -20 | sed 's/^/    /'
+  return 1
+}
+
+# Renders through Ardour and through vorlano-host, then compares; reopens the session once more.
+render_check() {
+  local product=$1 title=$2 settings=$3
+  local in=$work/source.wav
+  [ -f "$in" ] || $wavtool source "$in" $frames
+  local host_args=()
+  for pair in $settings; do host_args+=(--set "$pair"); done
+  if ! "$host" render "$VST3_PATH/$product.vst3" --in "$in" --out "$work/$product-host.wav" \
+      --rate 48000 --block $block --tempo 120 "${host_args[@]}" >"$work/$product-host.log" 2>&1; then
+    bad "vorlano-host render $product"
+    sed 's/^/    /' "$work/$product-host.log"
+    return
+  fi
+  # shellcheck disable=SC2086
+  ardour "$product-ardour" "Ardour render $product" render.lua "$work/session-$product" "$title" \
+    "$work/ardour-$product" $frames $settings || return
+  if $wavtool compare "$work/ardour-$product/out.wav" "$work/$product-host.wav"; then
+    ok "Ardour's render of $product equals vorlano-host's ($settings)"
+  else
+    bad "Ardour's render of $product differs from vorlano-host's"
+  fi
+  ardour "$product-reload" "Ardour reopening the session of $product" reload.lua \
+    "$work/session-$product" "$work/reload-$product" $frames || return
+  if $wavtool compare "$work/reload-$product/out.wav" "$work/$product-host.wav"; then
+    ok "the reopened session of $product renders the same"
+  else
+    bad "the reopened session of $product renders differently"
+  fi
+}
+
+if [ ! -x "$host" ]; then
+  bad "vorlano-host is not built in $build"
+fi
+
+declare -A listed=()
+for line in "${BUNDLES[@]}"; do
+  IFS=';' read -r product subtype title subcategories version kind settings <<<"$line"
+  listed[$product]=1
+  if [ ! -d "$build/vst3/$product.vst3" ]; then
+    bad "$product.vst3 is not built in $build/vst3"
+    continue
+  fi
+  cp -r "$build/vst3/$product.vst3" "$VST3_PATH/"
+  if [ "$kind" = instrument ]; then
+    buses=(n_inputs=0 n_outputs=2 n_midi_inputs=1 n_midi_outputs=0)
+  else
+    buses=(n_inputs=2 n_outputs=2 n_midi_inputs=0 n_midi_outputs=0)
+  fi
+  scan "$product" uid="$(uid_of "$subtype")" name="$title" category="$subcategories" \
+    version="$version" "${buses[@]}"
+  if [ "$kind" = effect ] && [ -n "$settings" ] && [ -x "$host" ]; then
+    render_check "$product" "$title" "$settings"
+  fi
+done
+
+for bundle in "$build"/vst3/*.vst3; do
+  [ -d "$bundle" ] || continue
+  product=$(basename "$bundle" .vst3)
+  [ -n "${listed[$product]:-}" ] && continue
+  echo "note: $product.vst3 is not in the table of scripts/host-checks.sh; scanning it with the common checks"
+  cp -r "$bundle" "$VST3_PATH/"
+  scan "$product"
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,15 @@
+// Leak-checker defaults for the programs that load bundles with dlopen (the host tool and the
+// bridge's tests), compiled into each such program.
+//
+// The checker of this toolchain misreads the per-thread storage table once a loaded module has
+// thread-local data and crashes while scanning it; scanning thread-local storage is therefore off
+// (which can only add reports, never hide one). The dynamic loader keeps the array of globally
+// loaded modules for the life of the process, which is not a leak of ours.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+  return "use_tls=0";
+}
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:add_to_global_resize\n";
+}
+#endif
