@@ -1,0 +1,102 @@
+// Umbravel's bundle loaded the way a host loads it: a project whose state carries an 8-second
+// stereo recording at 48 kHz (more than 1 MiB) is saved through the VST 3 state stream and
+// reopened in a fresh instance with the same bytes.
+#include <gtest/gtest.h>
+
+#include "plugins/umbravel/importa.h"
+#include "tests/umbravel/fixtures.h"
+#include "tools/host/libvst3host/Instance.h"
+#include "tools/host/libvst3host/Module.h"
+
+namespace {
+
+using namespace vorlano::host;
+
+// One started plug-in object with the host objects it talks to.
+struct Started {
+  RunLoop loop;
+  HostApplication context{&loop};
+  HandlerRecorder handler;
+  std::unique_ptr<Instance> instance;
+  explicit Started(Module& m) {
+    std::string error;
+    instance = Instance::create(*m.factory(), error);
+    EXPECT_NE(instance, nullptr) << error;
+    if (instance != nullptr) {
+      EXPECT_EQ(instance->start(&context, &handler, 48000, 1024, Steinberg::Vst::kRealtime), Steinberg::kResultOk);
+    }
+  }
+  ~Started() {
+    loop.pump();
+    instance.reset();
+  }
+};
+
+CFMutableDictionaryRef dictionaryOf(const std::vector<uint8_t>& blob) {
+  CFDataRef data = CFDataCreate(nullptr, blob.data() + 4, CFIndex(blob.size() - 4));
+  CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
+  CFRelease(data);
+  EXPECT_NE(plist, nullptr);
+  CFMutableDictionaryRef copy = CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(plist));
+  CFRelease(plist);
+  return copy;
+}
+
+std::vector<uint8_t> blobOf(CFDictionaryRef dict) {
+  CFDataRef data = CFPropertyListCreateData(nullptr, dict, kCFPropertyListBinaryFormat_v1_0, 0, nullptr);
+  const auto n = uint32_t(CFDataGetLength(data));
+  std::vector<uint8_t> blob{uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+  blob.insert(blob.end(), CFDataGetBytePtr(data), CFDataGetBytePtr(data) + n);
+  CFRelease(data);
+  return blob;
+}
+
+TEST(UmbravelBundle, EightSecondStereoRecordingReopensWithTheSameState) {
+  // The recording in its stored form, as this test's own copy of the import makes it.
+  fixtures::Folder dir;
+  fixtures::Clap steady;
+  steady.decay = 1e6;
+  steady.seconds = steady.total = 9.0;
+  ASSERT_TRUE(dir.write("longa.wav", steady));
+  umbravel::Oficina imported;
+  CFURLRef url = dir.url("longa.wav");
+  ASSERT_EQ(umbravel::abreArquivo(imported, url), noErr);
+  CFRelease(url);
+
+  std::string error;
+  auto module = Module::open(VORLANO_UMBRAVEL_BUNDLE, error);
+  ASSERT_NE(module, nullptr) << error;
+  std::vector<uint8_t> saved, reopened;
+  {
+    Started first(*module);
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(first.instance->saveState(plain));
+    CFMutableDictionaryRef state = dictionaryOf(plain);
+    CFDictionarySetValue(state, CFSTR("lugarSom"), imported.recordingData);
+    CFDictionarySetValue(state, CFSTR("lugarNome"), imported.recordingName);
+    const SInt32 rate = imported.recordingRate, channels = imported.recordingChannels;
+    CFNumberRef r = CFNumberCreate(nullptr, kCFNumberSInt32Type, &rate);
+    CFNumberRef c = CFNumberCreate(nullptr, kCFNumberSInt32Type, &channels);
+    CFDictionarySetValue(state, CFSTR("lugarTaxa"), r);
+    CFDictionarySetValue(state, CFSTR("lugarCanais"), c);
+    CFRelease(r);
+    CFRelease(c);
+    ASSERT_EQ(first.instance->loadState(blobOf(state)), Steinberg::kResultOk);
+    CFRelease(state);
+    ASSERT_TRUE(first.instance->saveState(saved));
+  }
+  EXPECT_GT(saved.size(), size_t(1) << 20);
+  {
+    Started second(*module);
+    ASSERT_EQ(second.instance->loadState(saved), Steinberg::kResultOk);
+    ASSERT_TRUE(second.instance->saveState(reopened));
+  }
+  EXPECT_EQ(reopened, saved);
+  CFMutableDictionaryRef back = dictionaryOf(reopened);
+  EXPECT_TRUE(CFEqual(CFDictionaryGetValue(back, CFSTR("lugarSom")), imported.recordingData));
+  EXPECT_EQ(CFDataGetLength(static_cast<CFDataRef>(CFDictionaryGetValue(back, CFSTR("lugarSom")))),
+            8 * 48000 * 2 * 2);
+  CFRelease(back);
+}
+
+}  // namespace
