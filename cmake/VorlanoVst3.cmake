@@ -11,6 +11,9 @@
 #     [LIBS     <libraries...>]    further libraries to link
 #     [RESOURCES <files...>])      copied into Contents/Resources
 #
+# Every bundle also carries the editors' fonts in Contents/Resources/fonts (the files the
+# user-interface layer stages, VORLANO_UI_FONT_FILES).
+#
 # builds the target <Product>_vst3: the bundle
 #   <build>/vst3/<Product>.vst3/Contents/<arch>-linux/<Product>.so
 # with Contents/Resources/ beside it. The module carries its own copies of the bridge, the
@@ -68,6 +71,14 @@ function(vorlano_add_vst3_bundle product)
       DEPENDS ${source}
       COMMENT "Copying ${name} into ${product}.vst3")
     list(APPEND copied ${contents}/Resources/${name})
+  endforeach()
+  foreach(font ${VORLANO_UI_FONT_FILES})
+    get_filename_component(name ${font} NAME)
+    add_custom_command(OUTPUT ${contents}/Resources/fonts/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/Resources/fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${contents}/Resources/fonts/${name}
+      DEPENDS ${font} vorlano_ui_fonts)
+    list(APPEND copied ${contents}/Resources/fonts/${name})
   endforeach()
   file(MAKE_DIRECTORY ${contents}/Resources)
   add_custom_target(${target}_resources DEPENDS ${copied})

@@ -4,16 +4,25 @@
 
 #include "framework/vst3/MainQueuePump.h"
 #include "framework/vst3/Plug.h"
+#include "platform/ui/view_registry.h"
 
 namespace vorlano::vst3 {
 
-View::View(Plug& plug, std::unique_ptr<EditorView> editor) noexcept
+namespace {
+
+bool isNSView(const char* type) noexcept {
+  return type != nullptr && std::strcmp(type, kPlatformTypeNSView) == 0;
+}
+
+}  // namespace
+
+View::View(Plug& plug, std::shared_ptr<ui::View> editor) noexcept
     : plug_(plug), editorView_(std::move(editor)) {
   plug_.addRef();
 }
 
 View::~View() {
-  if (editorView_ != nullptr) editorView_->detach();
+  if (editorView_ != nullptr) editorView_->removeFromSuperview();
   editorView_.reset();
   mainqueue::offerRunLoop(this, nullptr);
   if (plugFrame_ != nullptr) plugFrame_->release();
@@ -39,24 +48,23 @@ sb::uint32 PLUGIN_API View::release() {
   return sb::uint32(left);
 }
 
-// The editors were drawn for the window type the design names; on Linux hosts offer an X11
-// window to embed into, which the editor toolkit places its view in the same way.
-bool View::supportsType(const char* type) noexcept {
-  return type != nullptr && (std::strcmp(type, kPlatformTypeNSView) == 0 ||
-                             std::strcmp(type, sb::kPlatformTypeX11EmbedWindowID) == 0);
-}
-
 sb::tresult PLUGIN_API View::isPlatformTypeSupported(sb::FIDString type) {
-  return supportsType(type) ? sb::kResultOk : sb::kResultFalse;
+  return isNSView(type) ? sb::kResultOk : sb::kResultFalse;
 }
 
 sb::tresult PLUGIN_API View::attached(void* parent, sb::FIDString type) {
-  if (parent == nullptr || editorView_ == nullptr || !supportsType(type)) return sb::kResultFalse;
-  return editorView_->attachTo(parent, type) ? sb::kResultOk : sb::kResultFalse;
+  if (parent == nullptr || editorView_ == nullptr || !isNSView(type)) return sb::kResultFalse;
+  try {
+    editorView_->setFrameOrigin({0, 0});
+    static_cast<ui::View*>(parent)->addSubview(editorView_);
+  } catch (...) {
+    return sb::kResultFalse;
+  }
+  return sb::kResultOk;
 }
 
 sb::tresult PLUGIN_API View::removed() {
-  if (editorView_ != nullptr) editorView_->detach();
+  if (editorView_ != nullptr) editorView_->removeFromSuperview();
   return sb::kResultOk;
 }
 
@@ -67,8 +75,9 @@ sb::tresult PLUGIN_API View::onKeyUp(sb::char16, sb::int16, sb::int16) { return 
 void View::fillSize(sb::ViewRect& rect) const noexcept {
   rect.left = 0;
   rect.top = 0;
-  rect.right = sb::int32(editorView_->width());
-  rect.bottom = sb::int32(editorView_->height());
+  const ui::Size size = editorView_->frame().size;
+  rect.right = sb::int32(size.width);
+  rect.bottom = sb::int32(size.height);
 }
 
 sb::tresult PLUGIN_API View::getSize(sb::ViewRect* size) {
@@ -103,9 +112,10 @@ sb::IPlugView* PLUGIN_API Plug::createView(sb::FIDString name) {
     return nullptr;
   }
   try {
-    const std::string className = std::string(config_.product) + "ViewFactory_vst3";
-    std::unique_ptr<EditorView> editor;
-    if (ViewFactoryFunction make = findViewFactory(className.c_str())) editor.reset(make(audioUnit_));
+    std::shared_ptr<ui::View> editor;
+    if (const ui::ViewFactory make = ui::classFromString(std::string(config_.product) + "ViewFactory_vst3")) {
+      editor = make(audioUnit_, ui::Size{0, 0});  // every panel has its own fixed size
+    }
     return new View(*this, std::move(editor));
   } catch (...) {
     return nullptr;

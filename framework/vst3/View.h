@@ -1,6 +1,8 @@
 // View: the bridge's IPlugView, one per createView("editor"). It holds a reference to its Plug (so
 // the component outlives a host that releases the plug-in first), the host's frame, and the
-// editor view the product's view factory made, if the bundle has one. The editor has a fixed size.
+// editor view that the product's view-factory class (found by name in the module's class registry,
+// platform/ui/view_registry.h) made for the component instance, if the bundle has one. The editor
+// has a fixed size; the host's parent for the "NSView" platform type is a ui::View.
 //
 // While the host's frame offers a run loop, the module's main queue is drained on it
 // (MainQueuePump.h), so editor gestures reach the host on its UI thread.
@@ -11,20 +13,20 @@
 #include <atomic>
 #include <memory>
 
-#include "framework/vst3/EditorView.h"
 #include "framework/vst3/Sdk.h"
+#include "platform/ui/view.h"
 
 namespace vorlano::vst3 {
 
 class Plug;
 
-// The platform type names of the host windows an editor can be placed in.
+// The platform type of the host views an editor can be placed in.
 constexpr char kPlatformTypeNSView[] = "NSView";
 
 class View final : public sb::IPlugView {
  public:
   // Takes a reference to `plug`; `editor` may be null.
-  View(Plug& plug, std::unique_ptr<EditorView> editor) noexcept;
+  View(Plug& plug, std::shared_ptr<ui::View> editor) noexcept;
 
   sb::tresult PLUGIN_API queryInterface(const sb::TUID iid, void** obj) override;
   sb::uint32 PLUGIN_API addRef() override;
@@ -43,9 +45,6 @@ class View final : public sb::IPlugView {
   sb::tresult PLUGIN_API canResize() override;
   sb::tresult PLUGIN_API checkSizeConstraint(sb::ViewRect* rect) override;
 
-  // Whether a host window of this platform type can hold an editor.
-  static bool supportsType(const char* type) noexcept;
-
  private:
   ~View();
   void fillSize(sb::ViewRect& rect) const noexcept;
@@ -53,7 +52,7 @@ class View final : public sb::IPlugView {
   std::atomic<sb::int32> refCount_{1};
   Plug& plug_;
   sb::IPlugFrame* plugFrame_ = nullptr;
-  std::unique_ptr<EditorView> editorView_;
+  std::shared_ptr<ui::View> editorView_;
 };
 
 }  // namespace vorlano::vst3

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <memory>
 
-#include "framework/vst3/EditorView.h"
 #include "framework/vst3/Plug.h"
 #include "framework/vst3/StateBlob.h"
 #include "framework/vst3/ValueText.h"
+#include "platform/ui/view.h"
+#include "platform/ui/view_registry.h"
 #include "tools/host/libvst3host/Instance.h"
 
 extern "C" Steinberg::IPluginFactory* GetPluginFactory();
@@ -96,31 +97,31 @@ TEST_F(InProcess, WithoutAHandlerGesturesGoNowhere) {
   EXPECT_TRUE(settle().empty());
 }
 
-// An editor class as the toolkit will register one: fixed size, remembers where it was placed.
-struct FakeEditor final : vorlano::vst3::EditorView {
-  static inline void* parent = nullptr;
+// An editor class as the toolkit registers one: a panel of fixed size for the unit it was made for.
+struct FakePanel final : ui::View {
+  static inline void* unit = nullptr;
   static inline int alive = 0;
-  FakeEditor() { ++alive; }
-  ~FakeEditor() override { --alive; }
-  double width() const noexcept override { return 860.6; }
-  double height() const noexcept override { return 596.2; }
-  bool attachTo(void* p, const char*) noexcept override {
-    parent = p;
-    return true;
+  explicit FakePanel(void* au) : ui::View(ui::Rect(7, 9, 860.6, 596.2)) {
+    unit = au;
+    ++alive;
   }
-  void detach() noexcept override { parent = nullptr; }
-  static vorlano::vst3::EditorView* make(AudioUnit) { return new FakeEditor(); }
+  ~FakePanel() override { --alive; }
 };
 
+const bool kPanelRegistered = ui::registerViewClass(
+    "TestEffectViewFactory_vst3", [](void* au, ui::Size) { return std::make_shared<FakePanel>(au); });
+
 TEST_F(InProcess, TheViewPlacesTheProductsEditorAtItsFixedSize) {
-  vorlano::vst3::registerViewFactory("TestEffectViewFactory_vst3", &FakeEditor::make);
+  ASSERT_TRUE(kPanelRegistered);
   sb::IPlugView* view = instance->controller().createView("editor");
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(FakeEditor::alive, 1);
-  int window = 0;
-  EXPECT_EQ(view->attached(&window, "HWND"), sb::kResultFalse);
-  EXPECT_EQ(view->attached(&window, "NSView"), sb::kResultOk);
-  EXPECT_EQ(FakeEditor::parent, &window);
+  EXPECT_EQ(FakePanel::alive, 1);
+  EXPECT_EQ(FakePanel::unit, au);
+  auto window = std::make_shared<ui::View>(ui::Rect(0, 0, 1000, 800));
+  EXPECT_EQ(view->attached(window.get(), "HWND"), sb::kResultFalse);
+  EXPECT_EQ(view->attached(window.get(), "NSView"), sb::kResultOk);
+  ASSERT_EQ(window->subviews().size(), 1u);
+  EXPECT_EQ(window->subviews()[0]->frame().origin, (ui::Point{0, 0}));  // placed at the origin
   sb::ViewRect rect{};
   ASSERT_EQ(view->getSize(&rect), sb::kResultOk);
   EXPECT_EQ(rect.left, 0);
@@ -129,14 +130,15 @@ TEST_F(InProcess, TheViewPlacesTheProductsEditorAtItsFixedSize) {
   EXPECT_EQ(rect.bottom, 596);
   sb::ViewRect asked{10, 10, 100, 100};
   ASSERT_EQ(view->checkSizeConstraint(&asked), sb::kResultOk);
+  EXPECT_EQ(asked.left, 0);
   EXPECT_EQ(asked.right, 860);
   EXPECT_EQ(asked.bottom, 596);
   EXPECT_EQ(view->removed(), sb::kResultOk);
-  EXPECT_EQ(FakeEditor::parent, nullptr);
-  view->release();
-  EXPECT_EQ(FakeEditor::alive, 0);
-  vorlano::vst3::registerViewFactory("TestEffectViewFactory_vst3", nullptr);
-  EXPECT_EQ(vorlano::vst3::findViewFactory("TestEffectViewFactory_vst3"), nullptr);
+  EXPECT_TRUE(window->subviews().empty());
+  EXPECT_EQ(view->attached(window.get(), "NSView"), sb::kResultOk);
+  view->release();  // the last reference takes the editor out of the host's view
+  EXPECT_TRUE(window->subviews().empty());
+  EXPECT_EQ(FakePanel::alive, 0);
 }
 
 TEST(StateBlob, LengthFramingAndLimit) {

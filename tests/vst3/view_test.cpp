@@ -18,7 +18,7 @@ TEST(View, EditorViewsWithoutAnEditorClass) {
   EXPECT_NE(a, b);
 
   EXPECT_EQ(a->isPlatformTypeSupported("NSView"), sb::kResultOk);
-  EXPECT_EQ(a->isPlatformTypeSupported(sb::kPlatformTypeX11EmbedWindowID), sb::kResultOk);
+  EXPECT_EQ(a->isPlatformTypeSupported(sb::kPlatformTypeX11EmbedWindowID), sb::kResultFalse);
   EXPECT_EQ(a->isPlatformTypeSupported("HWND"), sb::kResultFalse);
   EXPECT_EQ(a->isPlatformTypeSupported(nullptr), sb::kResultFalse);
   int parent = 0;
