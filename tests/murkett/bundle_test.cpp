@@ -1,0 +1,132 @@
+// The Murkett bundle as a host loads it: what it tells hosts, and that what it renders through the
+// VST 3 layer is exactly the dirty delay run directly with the same settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "plugins/murkett/DelaySettings.h"
+#include "plugins/murkett/DirtyDelay.h"
+#include "tests/support/alloc_trap.h"
+#include "tools/host/libvst3host/Instance.h"
+#include "tools/host/libvst3host/Module.h"
+
+namespace {
+
+using namespace vorlano::host;
+namespace sb = Steinberg;
+namespace sv = Steinberg::Vst;
+
+Module& murkett() {
+  static std::unique_ptr<Module> m = [] {
+    std::string error;
+    auto opened = Module::open(VORLANO_MURKETT_BUNDLE, error);
+    if (!opened) ADD_FAILURE() << error;
+    return opened;
+  }();
+  return *m;
+}
+
+struct Started {
+  RunLoop loop;
+  HostApplication context{&loop};
+  HandlerRecorder handler;
+  std::unique_ptr<Instance> instance;
+  explicit Started(double rate = 48000, int maxBlock = 1024) {
+    std::string error;
+    instance = Instance::create(*murkett().factory(), error);
+    EXPECT_NE(instance, nullptr) << error;
+    EXPECT_EQ(instance->start(&context, &handler, rate, maxBlock, sv::kRealtime), sb::kResultOk);
+  }
+  ~Started() {
+    loop.pump();
+    instance.reset();
+  }
+};
+
+TEST(MurkettBundle, DescribesItself) {
+  sb::IPluginFactory& factory = *murkett().factory();
+  sb::PClassInfo ci;
+  ASSERT_EQ(factory.getClassInfo(0, &ci), sb::kResultOk);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), "TOVWORLDMrKtVST3");
+  EXPECT_STREQ(ci.name, "Delay Distort Tov");
+  void* obj = nullptr;
+  ASSERT_EQ(factory.queryInterface(sb::IPluginFactory2::iid, &obj), sb::kResultOk);
+  sb::PClassInfo2 ci2;
+  ASSERT_EQ(static_cast<sb::IPluginFactory2*>(obj)->getClassInfo2(0, &ci2), sb::kResultOk);
+  EXPECT_STREQ(ci2.subCategories, "Fx|Delay|Distortion");
+  EXPECT_STREQ(ci2.version, "1.2.0");
+  obj = nullptr;
+  EXPECT_EQ(factory.queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
+
+  Started s;
+  const auto params = s.instance->parameters();
+  ASSERT_EQ(params.size(), 7u);
+  EXPECT_EQ(params[6].id, 1000u);
+  EXPECT_EQ(params[6].stepCount, 4);
+  EXPECT_EQ(params[1].stepCount, 7);
+  EXPECT_NE(params[1].flags & sv::ParameterInfo::kIsList, 0);
+  EXPECT_EQ(s.instance->valueText(1, 5.0 / 7.0), "1/4");
+  EXPECT_EQ(s.instance->valueText(1000, 1.0), "Dub infinito");
+  EXPECT_EQ(s.instance->processor().getLatencySamples(), 0u);
+  // The tail at the defaults, 3.38 s, in samples at 48 kHz.
+  EXPECT_NEAR(double(s.instance->processor().getTailSamples()), 3.3776 * 48000, 48);
+}
+
+// Plays noise through the bundle with host parameter changes and compares, sample by sample, with
+// the engine itself given the settings those changes mean.
+TEST(MurkettBundle, RendersWhatTheEngineRenders) {
+  Started s;
+  Block block(1024, true);
+  // normalised → plain: Tempo 20 + 1980 v, Feedback 95 v, Drive 40 v, Tom 300 + 15700 v, Mix 100 v.
+  const struct {
+    sv::ParamID id;
+    double normalized;
+  } changes[] = {{0, 0.25}, {2, 0.5}, {3, 0.75}, {4, 0.25}, {5, 0.5}};
+  for (const auto& c : changes) block.changes.add(c.id, 0, c.normalized);
+  const float plain[6] = {20 + 1980 * 0.25f, 0, 95 * 0.5f, 40 * 0.75f, 300 + 15700 * 0.25f, 50};
+
+  DirtyDelay engine;
+  ASSERT_TRUE(engine.prepare(48000, 2));
+  const DelaySettings settings = makeDelaySettings(plain, 120);
+  std::mt19937 noise(7);
+  std::uniform_real_distribution<float> u(-0.5f, 0.5f);
+  std::vector<float> in[2], out[2];
+  for (int c = 0; c < 2; ++c) {
+    in[c].resize(1024);
+    out[c].resize(1024);
+  }
+  for (int b = 0; b < 40; ++b) {  // long enough for echoes of echoes
+    const int frames = b % 3 == 0 ? 1024 : 700;
+    for (int i = 0; i < frames; ++i) {
+      block.in(0)[i] = in[0][i] = b < 4 ? u(noise) : 0.0f;
+      block.in(1)[i] = in[1][i] = b < 4 ? u(noise) : 0.0f;
+    }
+    ASSERT_EQ(block.run(s.instance->processor(), frames), sb::kResultOk);
+    const float* ins[2] = {in[0].data(), in[1].data()};
+    float* outs[2] = {out[0].data(), out[1].data()};
+    engine.process(ins, outs, frames, settings);
+    for (int c = 0; c < 2; ++c) {
+      for (int i = 0; i < frames; ++i) ASSERT_EQ(block.out(c)[i], out[c][i]) << "block " << b << " frame " << i;
+    }
+  }
+}
+
+TEST(MurkettBundle, ProcessAllocatesNothing) {
+  Started s;
+  Block block(1024, true);
+  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);  // warm-up
+  vorlano::test::AllocTrap trap;
+  for (int i = 0; i < 40; ++i) {
+    std::fill_n(block.in(0), 1024, 0.2f * float(i % 5));
+    std::fill_n(block.in(1), 1024, -0.1f);
+    block.changes.add(3, 0, double(i % 10) / 10.0);
+    block.changes.add(1, 0, i % 2 ? 5.0 / 7.0 : 0.0);
+    ASSERT_EQ(block.run(s.instance->processor(), i % 2 ? 1024 : 333), sb::kResultOk);
+  }
+  EXPECT_EQ(trap.allocations(), 0u);
+  EXPECT_EQ(trap.locks(), 0u);
+}
+
+}  // namespace
