@@ -1,13 +1,13 @@
-// The editor view through the bundles (which carry no editor classes yet), and who drains the
-// main queue: the host's run loop when its context or a view's frame offers one, else a thread
-// of the bundle's own.
+// The editor view of a bundle without editor classes (the test instrument; the test effect's
+// editor is tested in tests/editor), and who drains the main queue: the host's run loop when its
+// context or a view's frame offers one, else a thread of the bundle's own.
 #include "tests/vst3/BundleHost.h"
 
 namespace vst3test {
 namespace {
 
 TEST(View, EditorViewsWithoutAnEditorClass) {
-  Started s(effectModule());
+  Started s(instrumentModule());
   sv::IEditController& c = s.controller();
   EXPECT_EQ(c.createView(nullptr), nullptr);
   EXPECT_EQ(c.createView("other"), nullptr);

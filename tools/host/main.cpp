@@ -2,6 +2,7 @@
 // and the main job.
 //
 //   vorlano-host info   BUNDLE [SETTINGS]
+//   vorlano-host snapshot BUNDLE --out OUT.png [--scale S] [--set PARAM=TEXT ...] (Snapshot.h)
 //   vorlano-host render BUNDLE --out OUT.wav (--in IN.wav | --note S:P:V:L ... | --notes FILE)
 //                       [--rate HZ] [--block N] [--tempo BPM] [--stopped] [--realtime]
 //                       [--seconds S] [--tail S] [SETTINGS]
@@ -22,6 +23,7 @@
 
 #include "framework/vst3/ValueText.h"
 #include "tools/host/Render.h"
+#include "tools/host/Snapshot.h"
 #include "tools/host/libvst3host/Module.h"
 
 namespace {
@@ -324,6 +326,7 @@ int run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "snapshot") return vorlano::host::snapshotMain(argc, argv);
   Options options;
   if (const int bad = parseOptions(argc, argv, options); bad >= 0) return bad;
   try {
