@@ -1,5 +1,6 @@
 #include "framework/editor/Panel.h"
 
+#include "framework/editor/Control.h"
 #include "framework/editor/ModuleClock.h"
 #include "platform/ui/image.h"
 #include "platform/ui/window.h"
@@ -45,6 +46,11 @@ void Panel::viewDidMoveToWindow() {
     if (windowVisible(self->window())) static_cast<Panel&>(*self).refresh();
   });
   ui::RunLoop::main().addTimer(timer_);
+}
+
+void Panel::redrawControls() {
+  for (const auto& v : subviews())
+    if (dynamic_cast<Control*>(v.get()) != nullptr) v->setNeedsDisplay(true);
 }
 
 double Panel::animationStep() {

@@ -19,10 +19,14 @@
 // only, like the timer and the run loop it lives on.
 #pragma once
 
+#include <array>
+#include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "framework/editor/AnimationClock.h"
+#include "framework/editor/Gesture.h"
 #include "platform/audio_toolbox.h"
 #include "platform/ui/color.h"
 #include "platform/ui/controls.h"
@@ -73,6 +77,24 @@ class Panel : public ui::View {
     return k;
   }
 
+  // The pill builder: a P (a Pill) at `frame` standing for `index` of `param`, with the label and
+  // the tint written 0xRRGGBB, added as a subview.
+  template <class P>
+  std::shared_ptr<P> pill(AudioUnitParameterID param, int index, std::string label, uint32_t tint,
+                          const ui::Rect& frame) {
+    auto p = std::make_shared<P>(frame);
+    p->setAu(au_);
+    p->setParam(param);
+    p->setIndex(index);
+    p->setLabel(std::move(label));
+    p->setTint(ui::Color::rgb(tint));
+    addSubview(p);
+    return p;
+  }
+
+  // Marks every control among the subviews (knobs, pills, buttons, randomisers) for display.
+  void redrawControls();
+
  protected:
   AudioUnit au_;
   std::shared_ptr<ui::Timer> timer_;
@@ -87,6 +109,19 @@ class Panel : public ui::View {
 // The logo view every panel shows: the embedded 192 × 192 PNG scaled proportionally up or down,
 // tool tip and accessibility label "VORLANO".
 std::shared_ptr<ui::ImageView> makeLogoView(const ui::Rect& frame);
+
+// What refresh() does first: reads parameters 0 … N − 1 and stores them in `seen`; true when any
+// differs from what `seen` held (exactly; a NaN always counts as a change).
+template <class T, size_t N>
+bool pollParameters(AudioUnit au, std::array<T, N>& seen) {
+  bool changed = false;
+  for (size_t i = 0; i < N; ++i) {
+    const T now = T(readParameter(au, AudioUnitParameterID(i)));
+    changed = changed || !(now == seen[i]) || std::isnan(double(now));
+    seen[i] = now;
+  }
+  return changed;
+}
 
 // Whether a window shows its content: visible in its occlusion state. A null window does not.
 bool windowVisible(const ui::Window* window) noexcept;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/editor/AnimationClock.h"
+#include "framework/editor/Control.h"
 #include "framework/editor/ViewFactory.h"
 #include "tests/editor/InProcess.h"
 #include "tests/plugins/editor/TestEffectPanel.h"
@@ -80,6 +81,25 @@ TEST_F(PanelLifecycle, RefreshesEveryIntervalOnlyWhileVisible) {
   w->setVisible(true);
   ui::RunLoop::main().runFor(0.04);
   EXPECT_EQ(panel->refreshes(), 1 + 26);
+}
+
+// A change made elsewhere (automation, a preset) reaches the controls at the next tick.
+TEST_F(PanelLifecycle, ATickRedrawsTheControlsOnlyWhenAValueChanged) {
+  auto w = windowWith(panel, testeditor::kPanelSize);
+  auto controls = [&] {
+    int marked = 0;
+    for (const auto& v : panel->subviews()) marked += dynamic_cast<ed::Control*>(v.get()) != nullptr && v->needsDisplay();
+    return marked;
+  };
+  w->render();
+  ui::RunLoop::main().runFor(0.05);
+  EXPECT_EQ(controls(), 0);
+  ASSERT_EQ(unit.setParam(2, 40), noErr);
+  ui::RunLoop::main().runFor(0.04);
+  EXPECT_EQ(controls(), 2 + 3 + 3 + 1);  // knobs, pills, buttons, the randomiser
+  w->render();
+  ui::RunLoop::main().runFor(0.04);
+  EXPECT_EQ(controls(), 0);
 }
 
 TEST_F(PanelLifecycle, AStallAdvancesTheAnimationByATenthAtMost) {

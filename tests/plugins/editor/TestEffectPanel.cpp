@@ -114,15 +114,7 @@ TestEffectPanel_vst3::TestEffectPanel_vst3(AudioUnit au) : ed::Panel(au, kPanelS
   addSubview(stage_);
   knob<TestEffectKnob_vst3>(0, "Ganho", 0xFFD000, 50, kGanhoFrame);
   knob<TestEffectKnob_vst3>(2, "Mix", 0xFF1E8C, 27, kMixFrame);
-  for (int i = 0; i < 3; ++i) {
-    auto pill = std::make_shared<TestEffectPill_vst3>(kPillFrames[i]);
-    pill->setAu(au);
-    pill->setParam(1);
-    pill->setIndex(i);
-    pill->setLabel(kModeNames[i]);
-    pill->setTint(ui::Color::rgb(0x16C7B0));
-    addSubview(pill);
-  }
+  for (int i = 0; i < 3; ++i) pill<TestEffectPill_vst3>(1, i, kModeNames[i], 0x16C7B0, kPillFrames[i]);
   const struct {
     ui::Rect frame;
     int value;
@@ -147,13 +139,7 @@ TestEffectPanel_vst3::TestEffectPanel_vst3(AudioUnit au) : ed::Panel(au, kPanelS
 
 void TestEffectPanel_vst3::refresh() {
   ++refreshes_;
-  std::array<double, 3> now{};
-  for (size_t i = 0; i < now.size(); ++i) now[i] = ed::readParameter(au_, AudioUnitParameterID(i));
-  if (now != seen_) {
-    seen_ = now;
-    for (const auto& v : subviews())
-      if (v != stage_) v->setNeedsDisplay(true);
-  }
+  if (ed::pollParameters(au_, seen_)) redrawControls();
   t_ += animationStep();
   stage_->tick(t_);
 }
