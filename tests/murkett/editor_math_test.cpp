@@ -7,18 +7,20 @@
 #include <vector>
 
 #include "framework/editor/NumberText.h"
+#include "framework/editor/StageLayers.h"
 #include "plugins/murkett/editor/MurkettColours.h"
 #include "plugins/murkett/editor/MurkettEyeMath.h"
 #include "plugins/murkett/editor/MurkettKnobMath.h"
 #include "plugins/murkett/editor/MurkettStageMath.h"
+#include "plugins/murkett/MurkettTables.h"
 
 namespace {
 
 using namespace murkett::editor;
 using vorlano::editor::decimalComma;
 
-// The parameter ranges of the component's table, as the knobs read them.
-const KnobRange kRanges[6] = {{20, 2000}, {0, 7}, {0, 95}, {0, 40}, {300, 16000}, {0, 100}};
+// A parameter's range from the component's table, as a knob reads it from ParameterInfo.
+KnobRange range(int param) { return {murkett::kParams[param].minValue, murkett::kParams[param].maxValue}; }
 
 // ---- number text ---------------------------------------------------------------------------------
 
@@ -49,11 +51,11 @@ TEST(MurkettKnob, CurvesPerParameter) {
       {2, 0.5, 47.5}, {3, 0.45, 18},  {5, 0.35, 35},  {1, 1, 7},      // linear
   };
   for (const Row& r : rows) {
-    EXPECT_NEAR(knobValue(r.param, kRanges[r.param], r.pos), r.value, 1e-9) << r.param << " @ " << r.pos;
-    EXPECT_NEAR(knobPos(r.param, kRanges[r.param], r.value), r.pos, 1e-12) << r.param << " @ " << r.value;
+    EXPECT_NEAR(knobValue(r.param, range(r.param), r.pos), r.value, 1e-9) << r.param << " @ " << r.pos;
+    EXPECT_NEAR(knobPos(r.param, range(r.param), r.value), r.pos, 1e-12) << r.param << " @ " << r.value;
   }
   // Below the time range the square root is of zero, not of a negative number.
-  EXPECT_EQ(knobPos(0, kRanges[0], 5), 0);
+  EXPECT_EQ(knobPos(0, range(0), 5), 0);
 }
 
 TEST(MurkettKnob, ValueTexts) {
@@ -69,13 +71,10 @@ TEST(MurkettKnob, ValueTexts) {
   };
   for (const Row& r : rows) EXPECT_EQ(knobText(r.param, r.shown), r.text) << r.param << " " << r.shown;
   // Half travel of "Tom" as the knob writes it.
-  EXPECT_EQ(knobText(4, knobValue(4, kRanges[4], 0.5)), "2,2 kHz");
+  EXPECT_EQ(knobText(4, knobValue(4, range(4), 0.5)), "2,2 kHz");
 }
 
-TEST(MurkettKnob, TimeKnobShowsTheEffectiveTime) {
-  EXPECT_DOUBLE_EQ(shownValue(0, 350, true, 0.5), 500);    // synced: the tempo's time
-  EXPECT_DOUBLE_EQ(shownValue(0, 350, false, 0.5), 350);   // unreadable: the default
-  EXPECT_DOUBLE_EQ(shownValue(3, 18, true, 0.5), 18);      // other knobs: their parameter
+TEST(MurkettKnob, TimeKnobLiveOnlyWhileFree) {
   EXPECT_TRUE(timeKnobEnabled(0.4));
   EXPECT_FALSE(timeKnobEnabled(0.5));  // rounds half away from zero: "1/16"
   EXPECT_FALSE(timeKnobEnabled(5));
@@ -260,20 +259,18 @@ TEST(MurkettEyes, OnlyMeltedEyesSway) {
 struct Plasma : ::testing::Test {
   void SetUp() override {
     buildPlasmaMaps(maps);
-    sine.resize(kSineSize);
-    buildSineTable(sine.data());
     px.resize(size_t(kPlasmaW) * kPlasmaH);
   }
   uint32_t at(int j, int i) const { return px[size_t(i) * kPlasmaW + j]; }
   PlasmaMaps maps;
-  std::vector<float> sine;
+  const float* sine = vorlano::editor::sineTable().data();
   std::vector<uint32_t> px;
 };
 
 TEST_F(Plasma, RingsAreRoundNearTheCentreAtAnyDrive) {
   // Pixels (j, i) and (99 − j, 189 − i) lie mirrored about the swirl centre (100, 190).
   for (double dirt : {0.0, 1.0}) {
-    paintPlasma(maps, sine.data(), 37.3, dirt, px.data());
+    paintPlasma(maps, sine, 37.3, dirt, px.data());
     int checked = 0;
     for (int i = 50; i < 140; ++i)
       for (int j = 0; j < 100; ++j) {
@@ -287,21 +284,21 @@ TEST_F(Plasma, RingsAreRoundNearTheCentreAtAnyDrive) {
 }
 
 TEST_F(Plasma, PixelsAreOpaqueBandColoursShaded) {
-  paintPlasma(maps, sine.data(), 3.0, 0.5, px.data());
+  paintPlasma(maps, sine, 3.0, 0.5, px.data());
   for (uint32_t p : px) ASSERT_EQ(p >> 24, 0xFFu);
   // A band's middle is its full colour; its seam is at 22 %.
   // v = 0.036 r + 4096 at h = 0 near the centre: r chosen for a fraction of 0.5 and of 0.
   const float rMid = (8.5f) / 0.036f;  // band 4104: colour 0
   const float rSeam = 8.0f / 0.036f;
-  EXPECT_EQ(plasmaPixel(rMid, 0, 0, 0, 0, sine.data()), 0xFFFF1E8Cu);
-  const uint32_t seam = plasmaPixel(rSeam, 0, 0, 0, 0, sine.data());
+  EXPECT_EQ(plasmaPixel(rMid, 0, 0, 0, 0, sine), 0xFFFF1E8Cu);
+  const uint32_t seam = plasmaPixel(rSeam, 0, 0, 0, 0, sine);
   EXPECT_NEAR(double((seam >> 16) & 255), 255 * 0.22, 1.5);
 }
 
 TEST_F(Plasma, TimeWrapsEveryTwoThousandSeconds) {
   std::vector<uint32_t> a(px.size());
-  paintPlasma(maps, sine.data(), 12.5, 0.3, a.data());
-  paintPlasma(maps, sine.data(), 2012.5, 0.3, px.data());
+  paintPlasma(maps, sine, 12.5, 0.3, a.data());
+  paintPlasma(maps, sine, 2012.5, 0.3, px.data());
   EXPECT_EQ(a, px);
 }
 
@@ -334,9 +331,6 @@ TEST(MurkettStage, MiddleWordIsSlicedSideways) {
     EXPECT_EQ(p.x, 100);
     EXPECT_DOUBLE_EQ(p.y, 20 + 3 * std::sin(2.4));
   }
-  const ui::Point s = titleStagePoint({358, 43}, 716, 4.5, 4.5);
-  EXPECT_DOUBLE_EQ(s.x, 358 + 34 + 4.5);
-  EXPECT_DOUBLE_EQ(s.y, 71 - 43 + 4.5);
 }
 
 }  // namespace

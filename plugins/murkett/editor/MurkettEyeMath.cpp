@@ -132,6 +132,53 @@ EyeShapes eyeShapes(ui::Point c, const EyeLook& k) {
   return out;
 }
 
+namespace {
+
+struct Box {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  void add(ui::Point p, double reach) noexcept {
+    x0 = std::min(x0, p.x - reach);
+    y0 = std::min(y0, p.y - reach);
+    x1 = std::max(x1, p.x + reach);
+    y1 = std::max(y1, p.y + reach);
+  }
+};
+
+// How far a miter join at `b` (between segments a→b and b→c) reaches past b, for a stroke of
+// half width h: h / sin(θ / 2) for the angle θ between the segments, or h once the miter is cut
+// to a bevel at the limit (the bevel lies within h of b).
+double miterReach(ui::Point a, ui::Point b, ui::Point c, double h, double limit) noexcept {
+  const ui::Point u = a - b, v = c - b;
+  const double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+  if (lu == 0 || lv == 0) return h;
+  const double cosTheta = std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0);
+  const double sinHalf = std::sqrt((1 - cosTheta) / 2);
+  const double ratio = sinHalf > 0 ? 1 / sinHalf : limit + 1;
+  return ratio > limit ? h : h * ratio;
+}
+
+}  // namespace
+
+ui::Rect eyeInkBounds(const EyeShapes& s, double margin) noexcept {
+  Box box;
+  const double lashHalf = s.lashWidth / 2;
+  for (const EyeShapes::Lash& l : s.lashes) {
+    box.add(l.points.front(), lashHalf);
+    box.add(l.points.back(), lashHalf);
+    for (size_t i = 1; i + 1 < l.points.size(); ++i)
+      box.add(l.points[i], miterReach(l.points[i - 1], l.points[i], l.points[i + 1], lashHalf, kLashMiterLimit));
+  }
+  for (const ui::Point& p : s.outline) box.add(p, s.rimWidth / 2);
+  for (const EyeShapes::Disc& d : s.iris)
+    for (const ui::Point& p : d.points) box.add(p, 0);
+  if (s.highlight) {
+    box.add(s.highlightFrom, s.highlightWidth / 2);
+    box.add(s.highlightTo, s.highlightWidth / 2);
+  }
+  if (box.x1 < box.x0) return {};
+  return {box.x0 - margin, box.y0 - margin, box.x1 - box.x0 + 2 * margin, box.y1 - box.y0 + 2 * margin};
+}
+
 double pulsePeriod(int lastEcho, double delay) noexcept {
   return std::clamp(lastEcho * delay + 0.7, 1.4, 3.6);
 }

@@ -84,6 +84,9 @@ EyeLook eyeLook(const Eye& eye, double tone) noexcept;
 // the echo number shifts the phase so that no two eyes melt alike.
 ui::Point warpEye(ui::Point c, const EyeLook& look, double u, double v) noexcept;
 
+// Lashes are polylines stroked with miter joins up to this limit.
+inline constexpr double kLashMiterLimit = 10;
+
 // The shapes of one eye on its canvas, back to front.
 struct EyeShapes {
   struct Lash {
@@ -106,6 +109,12 @@ struct EyeShapes {
   double highlightWidth = 0;
 };
 EyeShapes eyeShapes(ui::Point centre, const EyeLook& look);
+
+// The rectangle outside which drawing `shapes` leaves every pixel untouched: the shapes' points
+// grown by how far each stroke reaches past them (half its width, more at a sharp miter join),
+// plus `margin`. Lashes have miter joins (limit 10), the rim round joins, lashes and highlight
+// round caps.
+ui::Rect eyeInkBounds(const EyeShapes& shapes, double margin) noexcept;
 
 // ---- animation ----
 

@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/editor/KnobMath.h"
 #include "framework/editor/NumberText.h"
+#include "plugins/murkett/MurkettTables.h"
 
 namespace murkett::editor {
-
-namespace {
-
-constexpr int kTempo = 0;
-constexpr int kDrive = 3;
-constexpr int kTom = 4;
-
-// What the time knob shows when the effective time cannot be read: the default delay.
-constexpr double kFallbackSeconds = 0.35;
-
-}  // namespace
 
 KnobCurve curveFor(int param) noexcept {
   if (param == kTempo) return KnobCurve::SquareRoot;
@@ -26,25 +17,20 @@ KnobCurve curveFor(int param) noexcept {
 
 double knobPos(int param, const KnobRange& r, double v) noexcept {
   switch (curveFor(param)) {
-    case KnobCurve::Logarithmic: return std::log(v / r.min) / std::log(r.max / r.min);
-    case KnobCurve::SquareRoot: return std::sqrt(std::max(0.0, (v - r.min) / (r.max - r.min)));
+    case KnobCurve::Logarithmic: return vorlano::editor::logPos(v, r.min, r.max);
+    case KnobCurve::SquareRoot: return std::sqrt(std::max(0.0, vorlano::editor::linearPos(v, r.min, r.max)));
     case KnobCurve::Linear: break;
   }
-  return (v - r.min) / (r.max - r.min);
+  return vorlano::editor::linearPos(v, r.min, r.max);
 }
 
 double knobValue(int param, const KnobRange& r, double p) noexcept {
   switch (curveFor(param)) {
-    case KnobCurve::Logarithmic: return r.min * std::pow(r.max / r.min, p);
-    case KnobCurve::SquareRoot: return r.min + (r.max - r.min) * p * p;
+    case KnobCurve::Logarithmic: return vorlano::editor::logValue(p, r.min, r.max);
+    case KnobCurve::SquareRoot: return vorlano::editor::linearValue(p * p, r.min, r.max);
     case KnobCurve::Linear: break;
   }
-  return r.min + (r.max - r.min) * p;
-}
-
-double shownValue(int param, double paramValue, bool effectiveRead, double effectiveSeconds) noexcept {
-  if (param != kTempo) return paramValue;
-  return (effectiveRead ? effectiveSeconds : kFallbackSeconds) * 1000.0;
+  return vorlano::editor::linearValue(p, r.min, r.max);
 }
 
 std::string knobText(int param, double x) {

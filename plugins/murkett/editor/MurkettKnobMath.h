@@ -26,10 +26,6 @@ double knobPos(int param, const KnobRange& range, double value) noexcept;
 // Position 0 … 1 → value.
 double knobValue(int param, const KnobRange& range, double pos) noexcept;
 
-// What the knob of `param` shows: the effective delay in milliseconds for the time knob (from the
-// effective-time property in seconds, 0.35 s when it could not be read), else the parameter.
-double shownValue(int param, double paramValue, bool effectiveRead, double effectiveSeconds) noexcept;
-
 // The text under the knob for the shown value: "350 ms", "45%", "18,0 dB", "4,5 kHz".
 std::string knobText(int param, double shown);
 

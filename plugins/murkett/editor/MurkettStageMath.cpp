@@ -1,5 +1,7 @@
 #include "plugins/murkett/editor/MurkettStageMath.h"
 
+#include "framework/editor/StageLayers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,13 +18,10 @@ constexpr double kPlasmaWrap = 2000;
 constexpr double kSliceHeight = 7.2;
 constexpr double kSlip[6] = {0.2, -0.8, 0.9, -0.35, 1.0, -0.6};
 
-constexpr double kTitleWidth = 716;
-constexpr double kTitleX = 34;
-constexpr double kTitleBaseline = 71;
 
 // A sine of v turns from the table.
 inline float sineTurns(const float* sine, float v) noexcept {
-  return sine[int((v + 4096.0f) * 4096.0f) & (kSineSize - 1)];
+  return sine[int((v + 4096.0f) * 4096.0f) & (vorlano::editor::kSineTableSize - 1)];
 }
 
 }  // namespace
@@ -43,10 +42,6 @@ void buildPlasmaMaps(PlasmaMaps& maps) {
       maps.far[k] = std::clamp((float(r) - kFarStart) / kFarSpan, 0.0f, 1.0f);
     }
   }
-}
-
-void buildSineTable(float* table) noexcept {
-  for (int k = 0; k < kSineSize; ++k) table[k] = float(std::sin(2 * ui::kPi * k / kSineSize));
 }
 
 uint32_t plasmaPixel(float r, float a, float far, float h, float d, const float* sine) noexcept {
@@ -89,9 +84,5 @@ ui::Point deformTitleDot(double x, double y, int word, double g) noexcept {
   return {x, y + 3 * std::sin(0.024 * x)};
 }
 
-ui::Point titleStagePoint(ui::Point p, double titleWidth, double dx, double dy) noexcept {
-  const double k = kTitleWidth / titleWidth;
-  return {p.x * k + kTitleX + dx, kTitleBaseline - p.y * k + dy};
-}
 
 }  // namespace murkett::editor

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/editor/TitleDots.h"
 #include "platform/ui/geometry.h"
 
 namespace murkett::editor {
@@ -22,7 +23,6 @@ inline constexpr double kStageW = 860;
 inline constexpr double kStageH = 596;
 // The point the rings flow out from: where the dry eye sits.
 inline constexpr ui::Point kSwirlCentre{100, 190};
-inline constexpr int kSineSize = 4096;
 
 // Band colours, by band number mod 8.
 inline constexpr uint32_t kPlasmaColours[8] = {
@@ -36,10 +36,9 @@ struct PlasmaMaps {
   std::vector<float> far;     // 0 within 90 points of the centre, rising to 1 at 610
 };
 void buildPlasmaMaps(PlasmaMaps& maps);
-// sin(2πk / 4096) for k = 0 … 4095 into `table` (kSineSize entries).
-void buildSineTable(float* table) noexcept;
 
-// One pixel, 0xFFRRGGBB, for plasma time h (seconds, already wrapped) and dirt d (0 … 1).
+// One pixel, 0xFFRRGGBB, for plasma time h (seconds, already wrapped) and dirt d (0 … 1); `sine`
+// is the stage kit's 4096-entry table (sineTable()).
 uint32_t plasmaPixel(float radius, float angle, float far, float h, float d, const float* sine) noexcept;
 // Every pixel for animation time t and dirt; `px` holds kPlasmaW × kPlasmaH words.
 void paintPlasma(const PlasmaMaps& maps, const float* sine, double t, double dirt, uint32_t* px) noexcept;
@@ -52,8 +51,7 @@ bool titleNeedsRebuild(double dirt, double drawn) noexcept;
 // A title dot (font units, y up from the baseline) deformed for dirt g: word 1 is cut into
 // slices 7.2 units tall pushed alternately left and right, the other words ride a slow wave.
 ui::Point deformTitleDot(double x, double y, int word, double g) noexcept;
-// A deformed dot in stage coordinates: the title scaled to 716 points from x 34, baseline at
-// y 71, moved by (dx, dy).
-ui::Point titleStagePoint(ui::Point deformed, double titleWidth, double dx, double dy) noexcept;
+// Where the title is drawn: scaled to 716 points from x 34, its baseline at y 71.
+inline constexpr vorlano::editor::TitlePlacement kTitlePlacement{716, 34, 71};
 
 }  // namespace murkett::editor
