@@ -5,8 +5,9 @@
 //   (pictures kept, the eyes only move);
 // - the stage's paint and hand-over per tick, steady and with a title rebuild;
 // - one whole panel tick at the worst setting (nothing changed: the animation only);
-// - a full render of the panel into a window at 1x and 2x, steady (what most ticks show) and
-//   while the drive moves (the title's six layers are drawn anew on every tick).
+// - a full render of the panel into a window at 1x and 2x, steady (what most ticks show) at the
+//   worst setting and at the defaults, and while the drive moves (the title's six layers are
+//   drawn anew on every tick).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -96,9 +97,10 @@ void PanelTickWorst(benchmark::State& state) {
 }
 BENCHMARK(PanelTickWorst)->Unit(benchmark::kMillisecond);
 
-// One tick and one render of the whole window, as a host shows every frame.
+// One tick and one render of the whole window, as a host shows every frame; at the worst
+// setting (arguments: scale) and at the defaults (scale, 0).
 void PanelRender(benchmark::State& state) {
-  Editor e;
+  Editor e(state.range(1) != 0);
   e.settle();
   ui::Window window(kPanelSize, double(state.range(0)));
   window.setContentView(e.panel);
@@ -107,7 +109,7 @@ void PanelRender(benchmark::State& state) {
     benchmark::DoNotOptimize(window.render());
   }
 }
-BENCHMARK(PanelRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PanelRender)->Args({1, 1})->Args({2, 1})->Args({1, 0})->Args({2, 0})->Unit(benchmark::kMillisecond);
 
 void PanelRenderDriveMoving(benchmark::State& state) {
   Editor e;

@@ -153,7 +153,7 @@ TEST_F(MurkettEditor, LayoutFromBackToFront) {
 TEST_F(MurkettEditor, OpensShowingCurrentValuesAndEyes) {
   // The constructor's refresh already read the component and built the eyes.
   EXPECT_EQ(panel->seen()[0], 350);
-  EXPECT_EQ(panel->seen()[6], 0.35);
+  EXPECT_EQ(panel->seenDelay(), 0.35);
   EXPECT_EQ(panel->eyes().eyes().size(), 6u);  // the dry eye and echoes 1 to 5
   EXPECT_EQ(panel->eyes().eyeLayers().size(), 6u);
   EXPECT_TRUE(panel->timeKnob().enabled());
@@ -193,7 +193,7 @@ TEST_F(MurkettEditor, TempoAloneChangesTheTimeKnobAndEyes) {
   tempo.bpm = 60;
   render();
   tick();
-  EXPECT_EQ(panel->seen()[6], 1.0);
+  EXPECT_EQ(panel->seenDelay(), 1.0);
   EXPECT_EQ(panel->timeKnob().valueText(), "1000 ms");
   EXPECT_DOUBLE_EQ(panel->eyes().delay(), 1.0);
   // Back to "Livre": live again, showing the stored time.

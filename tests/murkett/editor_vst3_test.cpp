@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "tests/editor/host/EditorHost.h"
+#include "tests/editor/host/Golden.h"
 
 namespace {
 
@@ -57,24 +57,9 @@ int creamIn(const ui::Snapshot& s, const ui::Rect& r) {
 }
 
 void compareWithGolden(const ui::Snapshot& s, const std::string& name) {
-  const std::string path = std::string(VORLANO_MURKETT_GOLDEN_DIR) + "/" + name;
-  const char* update = std::getenv("VORLANO_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    ASSERT_TRUE(s.writePNG(path));
-    return;
-  }
-  const ui::Snapshot golden = ui::Snapshot::readPNG(path);
-  ASSERT_GT(golden.width, 0) << "no stored picture " << path << " (VORLANO_UPDATE_GOLDEN=1 writes it)";
-  ASSERT_EQ(golden.width, s.width);
-  ASSERT_EQ(golden.height, s.height);
-  // Anti-aliasing and text rasterising may move a few edge pixels between library versions.
-  int differing = 0;
-  for (size_t i = 0; i < s.rgba.size(); i += 4) {
-    bool differs = false;
-    for (size_t c = 0; c < 4; ++c) differs = differs || std::abs(int(s.rgba[i + c]) - int(golden.rgba[i + c])) > 40;
-    differing += differs;
-  }
-  EXPECT_LE(differing, s.width * s.height / 1000) << name;
+  const editortest::GoldenCheck check = editortest::checkGolden(s, std::string(VORLANO_MURKETT_GOLDEN_DIR) + "/" + name);
+  EXPECT_FALSE(check.missing) << "no stored picture " << name << " (VORLANO_UPDATE_GOLDEN=1 writes it)";
+  EXPECT_TRUE(check.passed()) << name << ": " << check.differing << " pixels differ, " << check.allowed << " allowed";
 }
 
 TEST(MurkettEditorVst3, FirstFrameAtTheDefaults) {

@@ -45,7 +45,7 @@ void MurkettEyes_vst3::rebuild() {
   s.mixPercent = readParameter(au_, murkett::kMix);
   s.driveDb = readParameter(au_, murkett::kDrive);
   s.toneHz = readParameter(au_, murkett::kTom);
-  s.delaySeconds = effectiveSecondsOr(au_);
+  s.delaySeconds = readEffectiveSeconds(au_);
   delay_ = eyeDelay(s.delaySeconds);
   const TimeAxis axis = TimeAxis::forView(frame().x(), frame().y(), bounds().width());
   layoutEyes(s, axis, eyes_);

@@ -45,7 +45,7 @@ double MurkettKnob_vst3::valueFor(double pos) const {
 }
 
 double MurkettKnob_vst3::shown() const {
-  if (param_ == murkett::kTempo) return effectiveSecondsOr(au_) * 1000.0;
+  if (param_ == murkett::kTempo) return readEffectiveSeconds(au_) * 1000.0;
   return value();
 }
 

@@ -87,14 +87,16 @@ void MurkettPanel_vst3::animate() {
 
 void MurkettPanel_vst3::refresh() {
   animate();
-  const Readings now = readAll(au_);
-  if (now == seen_) return;
-  seen_ = now;
+  // Every value is read on every tick: the delay time may change with the host tempo alone.
+  bool changed = vorlano::editor::pollParameters(au_, seen_);
+  const double delay = readEffectiveSeconds(au_);
+  changed = changed || delay != seenDelay_;
+  seenDelay_ = delay;
+  if (!changed) return;
   eyes_->rebuild();
   eyes_->tick(t_, false);
-  time_->setEnabled(timeKnobEnabled(now[murkett::kSincronizar]));
-  for (const auto& k : knobs_) k->setNeedsDisplay(true);
-  for (const auto& s : syncs_) s->setNeedsDisplay(true);
+  time_->setEnabled(timeKnobEnabled(seen_[murkett::kSincronizar]));
+  redrawControls();
 }
 
 }  // namespace murkett::editor

@@ -12,6 +12,7 @@
 // (the host closes the editor before the plug-in). Main thread only.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,9 @@ class MurkettPanel_vst3 : public vorlano::editor::Panel {
   void animate();
 
   double animationTime() const { return t_; }
-  const Readings& seen() const { return seen_; }
+  // What the last tick read: the six parameters, and the effective delay time in seconds.
+  const std::array<double, murkett::kParamCount>& seen() const { return seen_; }
+  double seenDelay() const { return seenDelay_; }
   MurkettStage_vst3& stage() const { return *stage_; }
   MurkettEyes_vst3& eyes() const { return *eyes_; }
   MurkettKnob_vst3& timeKnob() const { return *time_; }
@@ -46,7 +49,8 @@ class MurkettPanel_vst3 : public vorlano::editor::Panel {
   const std::vector<std::shared_ptr<MurkettSync_vst3>>& syncSelectors() const { return syncs_; }
 
  private:
-  Readings seen_{};
+  std::array<double, murkett::kParamCount> seen_{};
+  double seenDelay_ = 0;
   double t_ = 0.1;
   std::shared_ptr<MurkettKnob_vst3> time_;
   std::shared_ptr<MurkettStage_vst3> stage_;
