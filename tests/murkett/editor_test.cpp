@@ -470,6 +470,13 @@ TEST(MurkettRetainedShapeLayer, LooksLikeThePlainLayerAndRedrawsOnChange) {
     plainShape->setStrokeColor(ui::Color::rgb(0x00E5FF));
     EXPECT_LE(largestDifference(kept.window.render(), reference.window.render()), 2);
     EXPECT_FALSE(retained->lastRenderReused());
+    // Prepared ahead of the render (as the stage does after a title rebuild), the render only
+    // composites, and shows the new path.
+    retained->setPath(wavyPath(2));
+    plainShape->setPath(wavyPath(2));
+    RetainedShapeLayer::prepareAll({retained});
+    EXPECT_LE(largestDifference(kept.window.render(), reference.window.render()), 2);
+    EXPECT_TRUE(retained->lastRenderReused());
   }
 }
 

@@ -91,11 +91,10 @@ EyePicture drawEyePicture(const EyeLook& look, std::vector<uint32_t>& scratch) {
 
 std::vector<const EyePicture*> EyeImageStore::picturesFor(const std::vector<EyeLook>& looks) {
   // Keep the entries of the echoes asked for; forget the others.
-  std::vector<bool> asked(byEcho_.size(), false);
   size_t top = 0;
   for (const EyeLook& look : looks) top = std::max(top, size_t(std::max(look.echo, 0)) + 1);
   if (top > byEcho_.size()) byEcho_.resize(top);
-  asked.resize(byEcho_.size(), false);
+  std::vector<bool> asked(byEcho_.size(), false);
   std::vector<Entry*> todo;
   for (const EyeLook& look : looks) {
     const size_t echo = size_t(std::max(look.echo, 0));

@@ -53,8 +53,6 @@ std::string MurkettKnob_vst3::valueText() const { return knobText(int(param_), s
 
 double MurkettKnob_vst3::wobble(double p) const { return param_ == murkett::kDrive ? p : 0; }
 
-void MurkettKnob_vst3::mouseUp(const ui::Event&) { gesture_.end(); }
-
 void MurkettKnob_vst3::drawRect(ui::GraphicsContext& ctx, const ui::Rect&) {
   using namespace vorlano::editor;
   const bool on = isEnabled();

@@ -20,7 +20,9 @@ class MurkettKnob_vst3 : public vorlano::editor::Knob {
  public:
   explicit MurkettKnob_vst3(const ui::Rect& frame);
 
-  // Unlike the toolkit's, disabling does not end a drag's gesture: the mouse-up does.
+  // Unlike the toolkit's, disabling does not end a drag's gesture: the mouse-up (the toolkit's,
+  // which ends an open gesture in any state) does. Hides Knob::setEnabled; the panel calls it on
+  // this class.
   void setEnabled(bool enabled);
   bool enabled() const { return isEnabled(); }
 
@@ -32,7 +34,6 @@ class MurkettKnob_vst3 : public vorlano::editor::Knob {
   // Only "Drive" melts, by its own position.
   double wobble(double p) const override;
 
-  void mouseUp(const ui::Event& e) override;
   void drawRect(ui::GraphicsContext& ctx, const ui::Rect& dirty) override;
   std::string accessibilityLabel() const override { return label_; }
 };
