@@ -22,8 +22,7 @@ struct Murkett {
   static constexpr const vorlano::ParamDef (&kParams)[N] = murkett::kParams;
   static constexpr const vorlano::PresetDef<N> (&kPresets)[5] = murkett::kPresets;
 
-  // `kPropEstado`: the effective delay time in seconds, one double, read only.
-  static constexpr AudioUnitPropertyID kPropEstado = 64000;
+  static constexpr AudioUnitPropertyID kPropEstado = murkett::kPropEstado;
 
   static bool highResolution(AudioUnitParameterID id) { return id != murkett::kSincronizar; }
 

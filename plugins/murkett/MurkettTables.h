@@ -17,6 +17,10 @@ using vorlano::PresetDef;
 constexpr int kParamCount = 6;
 enum ParamId : AudioUnitParameterID { kTempo, kSincronizar, kFeedback, kDrive, kTom, kMix };
 
+// `kPropEstado`: the effective delay time in seconds (one double, global scope, read only), which a
+// synced delay takes from the host tempo and which no parameter carries.
+inline constexpr AudioUnitPropertyID kPropEstado = 64000;
+
 inline const ParamDef kParams[kParamCount] = {
     {CFSTR("Tempo"),       kAudioUnitParameterUnit_Milliseconds, 20,  2000,  350,  kAudioUnitParameterFlag_DisplaySquareRoot},
     {CFSTR("Sincronizar"), kAudioUnitParameterUnit_Indexed,      0,   7,     0,    0},

@@ -13,7 +13,7 @@
 
 namespace murkett::editor {
 
-inline constexpr AudioUnitPropertyID kPropEstado = 64000;
+using murkett::kPropEstado;
 inline constexpr double kDefaultDelaySeconds = 0.35;
 
 // The effective delay time in seconds, or kDefaultDelaySeconds when it cannot be read.
