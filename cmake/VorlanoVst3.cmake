@@ -80,7 +80,9 @@ function(vorlano_add_vst3_bundle product)
       DEPENDS ${font} vorlano_ui_fonts)
     list(APPEND copied ${contents}/Resources/fonts/${name})
   endforeach()
-  file(MAKE_DIRECTORY ${contents}/Resources)
-  add_custom_target(${target}_resources DEPENDS ${copied})
+  # The folder exists even without resources, and only once the bundle is built.
+  add_custom_target(${target}_resources
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/Resources
+    DEPENDS ${copied})
   add_dependencies(${target} ${target}_resources)
 endfunction()

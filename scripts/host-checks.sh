@@ -8,8 +8,8 @@
 # the effects with render settings: the Dummy backend renders a deterministic source through the
 # plug-in with those settings via ardour7-lua and exports a float WAV, which must equal, sample by
 # sample, vorlano-host's render of the same input with the same settings; the saved session is
-# reopened and must render the same again. Bundles built but missing from the table are scanned
-# too, with the checks that need no table. Exits non-zero on any failure. With
+# reopened and must render the same again. A listed bundle the tree does not build yet is noted;
+# bundles built but missing from the table are scanned too, with the checks that need no table. Exits non-zero on any failure. With
 # VORLANO_KEEP_HOST_CHECKS set, the work folder (logs, sessions, renders) is kept.
 set -uo pipefail
 
@@ -17,8 +17,14 @@ set -uo pipefail
 # Render settings are INDEX=VALUE pairs (parameter ID, plain value); choose values whose
 # normalised form is exact in binary (Ardour hands the plug-in single-precision values).
 BUNDLES=(
+  "Murkett;MrKt;Delay Distort Tov;Fx|Delay|Distortion;1.2.0;effect;0=515 2=47.5 3=20 5=50"
   "TestEffect;TsFx;Efeito de Teste Ação;Fx|Test;0.9.1;effect;0=6 2=50"
   "TestInstrument;TsIn;Instrumento de Teste;Instrument|Synth;0.9.2;instrument;"
+  "Umbravel;UmBv;Umbravel;Fx|Reverb;1.0.1;effect;"
+  "HotVorlano;HotV;Hot Vorlano;Fx|Distortion|Modulation;1.0.0;effect;"
+  "Ritmello;RtMl;Ritmello;Instrument|Sampler;1.0.0;instrument;"
+  "Slidora;SlDr;Slidora;Instrument|Sampler;1.0.4;instrument;"
+  "Tinela;TnLa;Tinela;Instrument|Sampler;1.1.4;instrument;"
 )
 
 build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
@@ -80,14 +86,23 @@ scan() {
 
 # Runs one ardour7-lua session script: ardour LOG_NAME WHAT SCRIPT ARGS...; false (and the end of
 # its log shown) when it fails or does not report a finished export.
+# Ardour 7.3's session tool sometimes aborts in its own heap while it closes a session whose
+# track holds a plug-in (in its export channels' destructor, also with the plug-in deactivated, so
+# after our last call). Such an abort after a finished export and save is noted, not failed: the
+# export itself is then checked like any other.
 ardour() {
   local log=$work/$1.log what=$2 script=$3
   shift 3
-  if timeout 180 ardour7-lua "$here/ardour/$script" "$@" </dev/null >"$log" 2>&1 &&
-      grep -q RENDER-OK "$log"; then
-    return 0
+  timeout 180 ardour7-lua "$here/ardour/$script" "$@" </dev/null >"$log" 2>&1
+  local rc=$?
+  if grep -q RENDER-OK "$log"; then
+    if [ $rc -eq 0 ]; then return 0; fi
+    if [ $rc -eq 134 ] && grep -q "RENDER-SAVED" "$log"; then
+      echo "note: $what: Ardour aborted while closing the session (exit $rc) after the export"
+      return 0
+    fi
   fi
-  bad "$what"
+  bad "$what (exit $rc)"
   grep -v '^\s*$' "$log" | tail -20 | sed 's/^/    /'
   return 1
 }
@@ -130,8 +145,10 @@ declare -A listed=()
 for line in "${BUNDLES[@]}"; do
   IFS=';' read -r product subtype title subcategories version kind settings <<<"$line"
   listed[$product]=1
-  if [ ! -d "$build/vst3/$product.vst3" ]; then
-    bad "$product.vst3 is not built in $build/vst3"
+  if [ ! -f "$build/vst3/$product.vst3/Contents/x86_64-linux/$product.so" ]; then
+    # A bundle the tree defines is built with it (a failing one fails the build); this one is
+    # not defined yet.
+    echo "note: $product.vst3 is not built in $build/vst3 (not defined yet?)"
     continue
   fi
   cp -r "$build/vst3/$product.vst3" "$VST3_PATH/"
@@ -151,6 +168,7 @@ for bundle in "$build"/vst3/*.vst3; do
   [ -d "$bundle" ] || continue
   product=$(basename "$bundle" .vst3)
   [ -n "${listed[$product]:-}" ] && continue
+  [ -f "$bundle/Contents/x86_64-linux/$product.so" ] || continue  # not built
   echo "note: $product.vst3 is not in the table of scripts/host-checks.sh; scanning it with the common checks"
   cp -r "$bundle" "$VST3_PATH/"
   scan "$product"

@@ -19,6 +19,7 @@ fi
 mkdir -p "$target"
 for bundle in "${bundles[@]}"; do
   name=$(basename "$bundle")
+  [ -f "$bundle/Contents/x86_64-linux/${name%.vst3}.so" ] || continue  # not built
   rm -rf "${target:?}/$name"
   cp -r "$bundle" "$target/"
   echo "installed $name into $target"

@@ -115,7 +115,7 @@ sv::ParamValue PLUGIN_API Plug::getParamNormalized(sv::ParamID id) {
     if (AudioUnitGetParameter(audioUnit_, id, kAudioUnitScope_Global, 0, &value) != noErr) return 0;
     return params_[id].shape().toNormalized(value);
   }
-  if (isInstrument() && id == midiparam::kPitchBend) return 0.5;
+  if (id == midiparam::kPitchBend) return 0.5;
   return 0;
 }
 

@@ -38,4 +38,5 @@ end
 
 t:gain_control ():set_value (1, PBD.GroupControlDisposition.NoGroup)
 ex.run (outdir, length)
-Session:save_state ("", false, false, false, false, false)
+if Session:save_state ("", false, false, false, false, false) ~= 0 then ex.die ("save_state") end
+print ("RENDER-SAVED")

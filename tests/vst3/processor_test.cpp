@@ -59,6 +59,22 @@ TEST(Lifecycle, InactiveProcessAppliesChangesButRendersNothing) {
   EXPECT_EQ(block.out(0)[10], -9.0f);
 }
 
+// Some hosts deactivate and reactivate on their audio thread between blocks (to flush tails).
+TEST(Lifecycle, ReactivationBetweenBlocksStartsFromSilenceAndRendersOn) {
+  Started s(effectModule());
+  Block block(256, true);
+  std::fill_n(block.in(0), 256, 0.5f);
+  ASSERT_EQ(block.run(s.processor(), 256), sb::kResultOk);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(s.component().setActive(false), sb::kResultOk);
+    ASSERT_EQ(s.component().setActive(true), sb::kResultOk);
+    ASSERT_EQ(s.component().setActive(true), sb::kResultOk);  // already active: no change
+    std::fill_n(block.out(0), 256, -9.0f);
+    ASSERT_EQ(block.run(s.processor(), 256), sb::kResultOk);
+    EXPECT_EQ(block.out(0)[255], 0.5f);
+  }
+}
+
 TEST(Buses, EffectHasStereoInAndOut) {
   Started s(effectModule());
   sv::IComponent& c = s.component();

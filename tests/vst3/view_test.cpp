@@ -21,8 +21,8 @@ TEST(View, EditorViewsWithoutAnEditorClass) {
   EXPECT_EQ(a->isPlatformTypeSupported(sb::kPlatformTypeX11EmbedWindowID), sb::kResultFalse);
   EXPECT_EQ(a->isPlatformTypeSupported("HWND"), sb::kResultFalse);
   EXPECT_EQ(a->isPlatformTypeSupported(nullptr), sb::kResultFalse);
-  int parent = 0;
-  EXPECT_EQ(a->attached(&parent, "NSView"), sb::kResultFalse);  // no editor view to place
+  int parent = 0;  // never looked at: there is no editor view to place
+  EXPECT_EQ(a->attached(&parent, "NSView"), sb::kResultFalse);
   EXPECT_EQ(a->attached(nullptr, "NSView"), sb::kResultFalse);
   sb::ViewRect rect{1, 2, 3, 4};
   EXPECT_EQ(a->getSize(&rect), sb::kInvalidArgument);

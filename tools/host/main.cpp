@@ -267,7 +267,12 @@ int run(const Options& o) {
     }
     if (instance && applySettings(*instance, o, error)) {
       status = 0;
-      if (o.command == "info") printParameters(*instance);
+      if (o.command == "info") {
+        std::printf("processor latency=%u tail=%u (samples at %.0f Hz)\n",
+                    instance->processor().getLatencySamples(), instance->processor().getTailSamples(),
+                    o.render.sampleRate);
+        printParameters(*instance);
+      }
       if (o.command == "render") {
         StereoAudio output;
         bool rendered = false;
