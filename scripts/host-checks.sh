@@ -20,7 +20,7 @@ BUNDLES=(
   "Murkett;MrKt;Delay Distort Tov;Fx|Delay|Distortion;1.2.0;effect;0=515 2=47.5 3=20 5=50"
   "TestEffect;TsFx;Efeito de Teste Ação;Fx|Test;0.9.1;effect;0=6 2=50"
   "TestInstrument;TsIn;Instrumento de Teste;Instrument|Synth;0.9.2;instrument;"
-  "Umbravel;UmBv;Umbravel;Fx|Reverb;1.0.1;effect;"
+  "Umbravel;UmBv;Umbravel;Fx|Reverb;1.0.1;effect;9=50"
   "HotVorlano;HotV;Hot Vorlano;Fx|Distortion|Modulation;1.0.0;effect;"
   "Ritmello;RtMl;Ritmello;Instrument|Sampler;1.0.0;instrument;"
   "Slidora;SlDr;Slidora;Instrument|Sampler;1.0.4;instrument;"
