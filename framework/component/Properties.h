@@ -61,6 +61,27 @@ std::span<const AUChannelInfo> channelInfos() {
   }
 }
 
+// Optional switch of an effect's description: kRunsUnderBypass, for an engine that keeps running
+// (its state current) while it outputs the bypassed signal itself, so switching bypass off raises
+// no reset (which would only drop what the engine holds).
+template <class T>
+constexpr bool runsUnderBypass() {
+  if constexpr (requires { T::kRunsUnderBypass; }) return T::kRunsUnderBypass;
+  return false;
+}
+
+// Optional in a plug-in's description: customSetNotifies(id), false for a writable property of its
+// own whose write is a command rather than a new value (an editor command queued as MIDI, say),
+// which then tells no listener. Every other successful custom write notifies.
+template <class T>
+bool customSetNotifies(AudioUnitPropertyID id) {
+  if constexpr (requires { T::customSetNotifies(id); }) {
+    return T::customSetNotifies(id);
+  } else {
+    return true;
+  }
+}
+
 inline bool scopeIn(AudioUnitScope scope, bool global, bool input, bool output) {
   return (scope == kAudioUnitScope_Global && global) || (scope == kAudioUnitScope_Input && input) ||
          (scope == kAudioUnitScope_Output && output);
@@ -317,7 +338,7 @@ OSStatus writeProperty(Plugin<T>& p, AudioUnitPropertyID id, AudioUnitScope scop
                        AudioUnitElement element, const void* in, UInt32 size) {
   if constexpr (requires { T::customSet(p, id, scope, element, in, size); }) {
     if (OSStatus s = T::customSet(p, id, scope, element, in, size); s != kNotCustom) {
-      if (s == noErr) notify(p, id, scope);
+      if (s == noErr && customSetNotifies<T>(id)) notify(p, id, scope);
       return s;
     }
   }
@@ -364,7 +385,7 @@ OSStatus writeProperty(Plugin<T>& p, AudioUnitPropertyID id, AudioUnitScope scop
         UInt32 value;
         std::memcpy(&value, in, sizeof value);
         const bool was = p.fx.bypass.exchange(value != 0);
-        if (was && value == 0) p.resetPending.exchange(true);
+        if (was && value == 0 && !runsUnderBypass<T>()) p.resetPending.exchange(true);
         notify(p, id, scope);
         return noErr;
       }

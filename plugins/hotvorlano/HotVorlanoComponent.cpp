@@ -1,0 +1,90 @@
+// HotVorlano's in-process component: the framework's effect component with the amplifier chain as
+// its engine, fifteen parameters, nine presets, three list parameters, a latency of 64 samples at
+// every rate, a constant tail, bypass handed to the engine (which keeps running and outputs the
+// delayed dry signal) and the meters property 64000.
+#include <cstring>
+#include <span>
+
+#include "framework/component/Component.h"
+#include "plugins/hotvorlano/HotEngine.h"
+#include "plugins/hotvorlano/HotVorlanoTables.h"
+
+namespace {
+
+using vorlano::Plugin;
+
+struct HotVorlano {
+  static constexpr vorlano::Mode kMode = vorlano::Mode::Effect;
+  static constexpr int N = hotvorlano::kParamCount;
+  using Engine = HotEngine;
+  struct Own {};
+  static constexpr const char* kBundleIdentifier = "com.vorlano.hotvorlano";
+  static constexpr const char* kViewFactoryClass = "HotVorlanoViewFactory_vst3";
+  static constexpr bool kRowFlags = true;
+  static constexpr const vorlano::ParamDef (&kParams)[N] = hotvorlano::kParams;
+  static constexpr const vorlano::PresetDef<N> (&kPresets)[9] = hotvorlano::kPresets;
+  // The engine reads bypass itself and keeps running under it, so switching bypass off needs no
+  // reset (one would cut 64 samples out of the delayed dry signal); it asks the host for the beat
+  // as well as the tempo.
+  static constexpr bool kBypassInEngine = true;
+  static constexpr bool kRunsUnderBypass = true;
+  static constexpr bool kSkipsHostTempo = true;
+
+  using P = Plugin<HotVorlano>;
+
+  static bool isList(AudioUnitParameterID id) {
+    return id == hotvorlano::kPicote || id == hotvorlano::kDistorcao || id == hotvorlano::kAmpli;
+  }
+  static bool highResolution(AudioUnitParameterID id) { return !isList(id); }
+
+  static std::span<const CFStringRef> valueNames(AudioUnitParameterID id) {
+    switch (id) {
+      case hotvorlano::kPicote: return hotvorlano::kChopNames;
+      case hotvorlano::kDistorcao: return hotvorlano::kDistNames;
+      case hotvorlano::kAmpli: return hotvorlano::kAmpNames;
+      default: return {};
+    }
+  }
+
+  // Exactly HotEngine::kLatency samples once the host multiplies by its rate.
+  static double latencySeconds(P& p) { return HotEngine::kLatency / p.outFormat.mSampleRate; }
+
+  static double tailSeconds(P&) { return 1.5; }
+
+  // The host's beat and tempo of this call: true, with both written, only when the host answers
+  // with a usable tempo; otherwise both stay as they are.
+  static bool askBeatAndTempo(const HostCallbackInfo& host, double& beat, double& tempo) {
+    if (host.beatAndTempoProc == nullptr) return false;
+    Float64 b = 0, bpm = 0;
+    if (host.beatAndTempoProc(host.hostUserData, &b, &bpm) != noErr || !vorlano::usableTempo(bpm)) return false;
+    beat = b;
+    tempo = bpm;
+    return true;
+  }
+
+  static void process(P& p, const float* const* in, float* const* out, int frames) {
+    double beat = 0, tempo = p.fx.tempo.load();
+    const bool beatValid = askBeatAndTempo(p.hostCallbacks, beat, tempo);
+    if (beatValid) p.fx.tempo.store(tempo);
+    float values[N];
+    for (int i = 0; i < N; ++i) values[i] = p.params[i].load();
+    p.dsp.render(in, out, frames, makeHotSettings(values, tempo, beat, beatValid, p.fx.bypass.load()));
+  }
+
+  static OSStatus customShape(P&, AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                              vorlano::PropertyShape& shape) {
+    if (id != hotvorlano::kPropEstado) return vorlano::kNotCustom;
+    return vorlano::globalShape(scope, element, sizeof(HotMeters), false, shape);
+  }
+
+  static OSStatus customGet(P& p, AudioUnitPropertyID id, AudioUnitScope, AudioUnitElement, void* out) {
+    if (id != hotvorlano::kPropEstado) return vorlano::kNotCustom;
+    const HotMeters m = p.dsp.meters.read();
+    std::memcpy(out, &m, sizeof m);
+    return noErr;
+  }
+};
+
+}  // namespace
+
+VORLANO_EXPORT_COMPONENT_FACTORY(HotVorlanoFactory, HotVorlano)
