@@ -4,6 +4,7 @@
 // refuses), the randomiser's gestures and the stage as the panel drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -461,6 +462,59 @@ TEST_F(UmbravelEditor, ReducedMotionJumpsToTargetsAndStillsTheEye) {
   EXPECT_NEAR(eye.a, eyeScale(0, 0.2), 1e-9);
   // Wherever the blink would be, the lids stay open.
   EXPECT_EQ(stage.lids()[0]->position(), lidPositions(v.nivel, 1).upper);
+}
+
+TEST_F(UmbravelEditor, StageLayersFromBackToFront) {
+  UmbravelStage_vst3& stage = panel->stage();
+  EXPECT_FALSE(stage.isFlipped());
+  EXPECT_EQ(stage.hitTest({284, 254}), nullptr);
+  EXPECT_FALSE(stage.isAccessibilityElement());
+  EXPECT_EQ(stage.bitmapWidth(), 450);
+  EXPECT_EQ(stage.bitmapHeight(), 340);
+  const auto& root = stage.rootLayer()->sublayers();
+  // The bitmap, the eye, two boxes of three layers each, the title's picture.
+  ASSERT_EQ(root.size(), 1u + 1u + 6u + 1u);
+  EXPECT_EQ(root[0], stage.backLayer());
+  EXPECT_EQ(stage.backLayer()->contents()->pixelWidth(), 450);
+  EXPECT_EQ(root[1], stage.eye());
+  EXPECT_EQ(stage.eye()->position(), (ui::Point{284, 254}));
+  const uint32_t rims[6] = {0x0A2A38, 0x16C7B0, 0x0A2A38, 0x0A2A38, 0x16C7B0, 0x0A2A38};
+  const double widths[6] = {15, 8, 3, 15, 8, 3};
+  for (size_t i = 0; i < 6; ++i) {
+    const auto* box = dynamic_cast<const ui::ShapeLayer*>(root[2 + i].get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->strokeColor(), ui::Color::rgb(rims[i])) << i;
+    EXPECT_EQ(box->lineWidth(), widths[i]) << i;
+    EXPECT_EQ(box->fillColor().has_value(), i % 3 == 2) << i;
+    EXPECT_EQ(box->path().controlPointBounds(), i < 3 ? (ui::Rect{560, 100, 316, 324}) : (ui::Rect{24, 442, 852, 214}));
+  }
+  EXPECT_EQ(root[8], stage.titleArt());
+  // The title's picture covers the drawn title from x ≈ 34 to 624 (and the shadows' reach).
+  const ui::Rect art = stage.titleArt()->frame();
+  ASSERT_NE(stage.titleArt()->contents(), nullptr);
+  EXPECT_EQ(stage.titleArt()->contents()->pixelWidth(), int(2 * art.width()));
+  // (The first glyph starts at its side bearing, the last ends a little before its advance.)
+  EXPECT_GT(art.minX(), 20);
+  EXPECT_LT(art.minX(), 45);
+  EXPECT_GT(art.maxX(), 600);
+  EXPECT_LT(art.maxX(), 650);
+  EXPECT_GT(art.minY(), -10);
+  EXPECT_LT(art.maxY(), 140);
+  // Its six layers: shadow, violet, pink, teal, outline and the cream face, filled in their colour.
+  const uint32_t colours[6] = {0x1A0533, 0x7A2BE0, 0xFF1E8C, 0x16C7B0, 0x1A0533, 0xFFF6DC};
+  const double titleWidths[6] = {17, 5, 5, 5, 5, 0};
+  ASSERT_EQ(stage.titleLayers().size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    const ui::ShapeLayer& l = *stage.titleLayers()[i];
+    EXPECT_EQ(l.fillColor(), ui::Color::rgb(colours[i])) << i;
+    EXPECT_EQ(l.strokeColor(), i < 5 ? std::optional<ui::Color>(ui::Color::rgb(colours[i])) : std::nullopt) << i;
+    EXPECT_EQ(l.lineWidth(), titleWidths[i]) << i;
+    EXPECT_EQ(l.path().elements().size(), stage.titleDots().dots.size()) << i;
+  }
+  // Eight letters of dots, one word.
+  int words = 0;
+  for (const auto& d : stage.titleDots().dots) words = std::max(words, int(d.word) + 1);
+  EXPECT_EQ(words, 1);
 }
 
 TEST_F(UmbravelEditor, HiddenWindowStopsTheStage) {
