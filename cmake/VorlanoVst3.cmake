@@ -11,12 +11,10 @@
 #     [LIBS     <libraries...>]    further libraries to link
 #     [RESOURCES <files...>])      copied into Contents/Resources
 #
-# Every bundle also carries the editors' fonts in Contents/Resources/fonts (the files the
-# user-interface layer stages, VORLANO_UI_FONT_FILES).
-#
 # builds the target <Product>_vst3: the bundle
 #   <build>/vst3/<Product>.vst3/Contents/<arch>-linux/<Product>.so
-# with Contents/Resources/ beside it. The module carries its own copies of the bridge, the
+# with Contents/Resources/ beside it, which also holds the editors' fonts in fonts/ (the files
+# the user-interface layer stages, VORLANO_UI_FONT_FILES). The module carries its own copies of the bridge, the
 # component core and the platform layer, and exports only GetPluginFactory, ModuleEntry,
 # ModuleExit and <Product>Factory (hidden visibility and a linker version script), so two bundles
 # loaded into one host never bind to each other's symbols. Outside the sanitizer build the module

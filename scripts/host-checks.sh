@@ -5,21 +5,23 @@
 #
 # For every bundle in the table below: Ardour's VST 3 scanner loads it (fresh cache, every symbol
 # bound at load, a time limit) and the cache entry it writes must describe the class as built. For
-# the effects with render settings: the Dummy backend renders a deterministic source through the
-# plug-in with those settings via ardour7-lua and exports a float WAV, which must equal, sample by
-# sample, vorlano-host's render of the same input with the same settings; the saved session is
+# the bundles with render settings: the Dummy backend renders a deterministic source (effects) or
+# deterministic notes (instruments) through the plug-in with those settings via ardour7-lua and
+# exports a float WAV, which must equal, sample by sample, vorlano-host's render of the same input
+# with the same settings; the saved session is
 # reopened and must render the same again. A listed bundle the tree does not build yet is noted;
 # bundles built but missing from the table are scanned too, with the checks that need no table. Exits non-zero on any failure. With
 # VORLANO_KEEP_HOST_CHECKS set, the work folder (logs, sessions, renders) is kept.
 set -uo pipefail
 
-# One line per bundle: product;subtype;title;subcategories;version;kind;render settings.
+# One line per bundle: product;subtype;title;subcategories;version;kind;render settings
+# (empty: scanned only).
 # Render settings are INDEX=VALUE pairs (parameter ID, plain value); choose values whose
 # normalised form is exact in binary (Ardour hands the plug-in single-precision values).
 BUNDLES=(
   "Murkett;MrKt;Delay Distort Tov;Fx|Delay|Distortion;1.2.0;effect;0=515 2=47.5 3=20 5=50"
   "TestEffect;TsFx;Efeito de Teste Ação;Fx|Test;0.9.1;effect;0=6 2=50"
-  "TestInstrument;TsIn;Instrumento de Teste;Instrument|Synth;0.9.2;instrument;"
+  "TestInstrument;TsIn;Instrumento de Teste;Instrument|Synth;0.9.2;instrument;0=50"
   "Umbravel;UmBv;Umbravel;Fx|Reverb;1.0.1;effect;9=50"
   "HotVorlano;HotV;Hot Vorlano;Fx|Distortion|Modulation;1.0.0;effect;"
   "Ritmello;RtMl;Ritmello;Instrument|Sampler;1.0.0;instrument;"
@@ -37,6 +39,7 @@ block=1024
 
 passed=0
 failed=0
+fresh=""
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
 bad() { echo "FAIL: $*"; failed=$((failed + 1)); }
 
@@ -52,7 +55,7 @@ trap '[ -n "${VORLANO_KEEP_HOST_CHECKS:-}" ] || rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache
 export VST3_PATH=$work/vst3 VORLANO_ARDOUR_SCRIPTS=$here/ardour
 mkdir -p "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$XDG_CACHE_HOME" "$VST3_PATH"
-cp "$here/ardour/source.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
+cp "$here/ardour/source.lua" "$here/ardour/notes.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
 cp "$here/ardour/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 
 uid_of() {  # the class identifier as the scanner writes it: hex of "TOVWORLD" + subtype + "VST3"
@@ -85,49 +88,64 @@ scan() {
 }
 
 # Runs one ardour7-lua session script: ardour LOG_NAME WHAT SCRIPT ARGS...; false (and the end of
-# its log shown) when it fails or does not report a finished export.
-# Ardour 7.3's session tool sometimes aborts in its own heap while it closes a session whose
-# track holds a plug-in (in its export channels' destructor, also with the plug-in deactivated, so
-# after our last call). Such an abort after a finished export and save is noted, not failed: the
-# export itself is then checked like any other.
+# its log shown) when it fails or does not report a finished export. The folders named in
+# $fresh are removed before each attempt.
+# Ardour 7.3's session tool sometimes dies in its own heap (glibc's "double free or corruption"
+# in its export channels, also with the plug-in deactivated; never seen in our sanitizer runs of
+# the same bundles). An attempt that dies of a signal is therefore tried again, up to three
+# times in all, and a death after a finished export and save is noted, not failed: the export
+# itself is then checked like any other.
 ardour() {
   local log=$work/$1.log what=$2 script=$3
   shift 3
-  timeout 180 ardour7-lua "$here/ardour/$script" "$@" </dev/null >"$log" 2>&1
-  local rc=$?
-  if grep -q RENDER-OK "$log"; then
-    if [ $rc -eq 0 ]; then return 0; fi
-    if [ $rc -eq 134 ] && grep -q "RENDER-SAVED" "$log"; then
-      echo "note: $what: Ardour aborted while closing the session (exit $rc) after the export"
+  local attempt rc
+  for attempt in 1 2 3; do
+    # shellcheck disable=SC2086
+    rm -rf $fresh
+    timeout 180 ardour7-lua "$here/ardour/$script" "$@" </dev/null >"$log" 2>&1
+    rc=$?
+    if grep -q RENDER-OK "$log" && grep -q RENDER-SAVED "$log"; then
+      [ $rc -eq 0 ] || echo "note: $what: Ardour died (exit $rc) after the export and save"
       return 0
     fi
-  fi
+    [ $rc -gt 128 ] && [ $rc -ne 137 ] || break  # a signal, and not the time limit's kill
+    echo "note: $what: Ardour died (exit $rc) in attempt $attempt"
+  done
   bad "$what (exit $rc)"
   grep -v '^\s*$' "$log" | tail -20 | sed 's/^/    /'
   return 1
 }
 
 # Renders through Ardour and through vorlano-host, then compares; reopens the session once more.
+# Effects hear the source of source.lua (wavtool.py source), instruments play the notes of
+# notes.lua (the same notes as --note arguments).
 render_check() {
-  local product=$1 title=$2 settings=$3
-  local in=$work/source.wav
-  [ -f "$in" ] || $wavtool source "$in" $frames
-  local host_args=()
+  local product=$1 title=$2 kind=$3 settings=$4
+  local host_args=() script=render.lua
+  if [ "$kind" = instrument ]; then
+    host_args=(--note 0.1:60:100:0.4 --note 0.625:64:64:0.125 --seconds 1)
+    script=render_midi.lua
+  else
+    [ -f "$work/source.wav" ] || $wavtool source "$work/source.wav" $frames
+    host_args=(--in "$work/source.wav")
+  fi
   for pair in $settings; do host_args+=(--set "$pair"); done
-  if ! "$host" render "$VST3_PATH/$product.vst3" --in "$in" --out "$work/$product-host.wav" \
+  if ! "$host" render "$VST3_PATH/$product.vst3" --out "$work/$product-host.wav" \
       --rate 48000 --block $block --tempo 120 "${host_args[@]}" >"$work/$product-host.log" 2>&1; then
     bad "vorlano-host render $product"
     sed 's/^/    /' "$work/$product-host.log"
     return
   fi
+  fresh="$work/session-$product $work/ardour-$product"
   # shellcheck disable=SC2086
-  ardour "$product-ardour" "Ardour render $product" render.lua "$work/session-$product" "$title" \
+  ardour "$product-ardour" "Ardour render $product" $script "$work/session-$product" "$title" \
     "$work/ardour-$product" $frames $settings || return
   if $wavtool compare "$work/ardour-$product/out.wav" "$work/$product-host.wav"; then
     ok "Ardour's render of $product equals vorlano-host's ($settings)"
   else
     bad "Ardour's render of $product differs from vorlano-host's"
   fi
+  fresh="$work/reload-$product"
   ardour "$product-reload" "Ardour reopening the session of $product" reload.lua \
     "$work/session-$product" "$work/reload-$product" $frames || return
   if $wavtool compare "$work/reload-$product/out.wav" "$work/$product-host.wav"; then
@@ -159,8 +177,8 @@ for line in "${BUNDLES[@]}"; do
   fi
   scan "$product" uid="$(uid_of "$subtype")" name="$title" category="$subcategories" \
     version="$version" "${buses[@]}"
-  if [ "$kind" = effect ] && [ -n "$settings" ] && [ -x "$host" ]; then
-    render_check "$product" "$title" "$settings"
+  if [ -n "$settings" ] && [ -x "$host" ]; then
+    render_check "$product" "$title" "$kind" "$settings"
   fi
 done
 

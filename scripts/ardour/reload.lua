@@ -14,4 +14,4 @@ for r in Session:get_routes ():iter () do
 	end
 end
 ex.run (outdir, length)
-print ("RENDER-SAVED")  -- nothing to save: the export is all this script does
+ex.say ("RENDER-SAVED")  -- nothing to save: the export is all this script does

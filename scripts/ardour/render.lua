@@ -39,4 +39,4 @@ end
 t:gain_control ():set_value (1, PBD.GroupControlDisposition.NoGroup)
 ex.run (outdir, length)
 if Session:save_state ("", false, false, false, false, false) ~= 0 then ex.die ("save_state") end
-print ("RENDER-SAVED")
+ex.say ("RENDER-SAVED")
