@@ -43,4 +43,8 @@ python3 "$here/ardour/wavtool.py" demo "$demo/input.wav" 6
 echo "wrote a 6-second phrase of plucked notes to $demo/input.wav"
 "$host" render "$demo_bundle" --in "$demo/input.wav" --out "$demo/$(basename "$demo_bundle" .vst3).wav" \
   --rate 48000 --block 512 --tempo 120 --tail 3
+if [ -d "$target/Murkett.vst3" ]; then
+  "$host" snapshot "$target/Murkett.vst3" --out "$demo/Murkett-editor.png"
+  echo "wrote a picture of Murkett's editor to $demo/Murkett-editor.png"
+fi
 echo "main job done: listen to $demo/$(basename "$demo_bundle" .vst3).wav"
