@@ -8,6 +8,7 @@
 
 #include "plugins/hotvorlano/HotEngine.h"
 #include "tests/support/alloc_trap.h"
+#include "tests/support/bundle_fixture.h"
 #include "tools/host/libvst3host/Instance.h"
 #include "tools/host/libvst3host/Module.h"
 
@@ -17,31 +18,10 @@ using namespace vorlano::host;
 namespace sb = Steinberg;
 namespace sv = Steinberg::Vst;
 
-Module& hotVorlano() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_HOTVORLANO_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& hotVorlano() { return vorlano::test::bundleModule(VORLANO_HOTVORLANO_BUNDLE); }
 
-struct Started {
-  RunLoop loop;
-  HostApplication context{&loop};
-  HandlerRecorder handler;
-  std::unique_ptr<Instance> instance;
-  explicit Started(double rate = 48000, int maxBlock = 1024) {
-    std::string error;
-    instance = Instance::create(*hotVorlano().factory(), error);
-    EXPECT_NE(instance, nullptr) << error;
-    EXPECT_EQ(instance->start(&context, &handler, rate, maxBlock, sv::kRealtime), sb::kResultOk);
-  }
-  ~Started() {
-    loop.pump();
-    instance.reset();
-  }
+struct Started : vorlano::test::StartedBundle {
+  explicit Started(double rate = 48000, int maxBlock = 1024) : StartedBundle(hotVorlano(), rate, maxBlock) {}
 };
 
 TEST(HotVorlanoBundle, DescribesItself) {

@@ -9,6 +9,7 @@
 #include "plugins/murkett/DelaySettings.h"
 #include "plugins/murkett/DirtyDelay.h"
 #include "tests/support/alloc_trap.h"
+#include "tests/support/bundle_fixture.h"
 #include "tools/host/libvst3host/Instance.h"
 #include "tools/host/libvst3host/Module.h"
 
@@ -18,31 +19,10 @@ using namespace vorlano::host;
 namespace sb = Steinberg;
 namespace sv = Steinberg::Vst;
 
-Module& murkett() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_MURKETT_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& murkett() { return vorlano::test::bundleModule(VORLANO_MURKETT_BUNDLE); }
 
-struct Started {
-  RunLoop loop;
-  HostApplication context{&loop};
-  HandlerRecorder handler;
-  std::unique_ptr<Instance> instance;
-  explicit Started(double rate = 48000, int maxBlock = 1024) {
-    std::string error;
-    instance = Instance::create(*murkett().factory(), error);
-    EXPECT_NE(instance, nullptr) << error;
-    EXPECT_EQ(instance->start(&context, &handler, rate, maxBlock, sv::kRealtime), sb::kResultOk);
-  }
-  ~Started() {
-    loop.pump();
-    instance.reset();
-  }
+struct Started : vorlano::test::StartedBundle {
+  explicit Started(double rate = 48000, int maxBlock = 1024) : StartedBundle(murkett(), rate, maxBlock) {}
 };
 
 TEST(MurkettBundle, DescribesItself) {
