@@ -14,7 +14,9 @@
 //   instruments: kMinSampleBytes, kBendRange, kAsksTransport, prepare(p, samples), reset(p),
 //                beginRender(p, tempo, playing), renderFrames(p, left, right, frames),
 //                noteOn(p, note, velocity), noteOff(p, note), controlChange(p, cc, value),
-//                pitchBend(p, semitones); optional kInternalStatus with internalEvent(p, event)
+//                pitchBend(p, semitones); optional kInternalStatus with internalEvent(p, event);
+//                optional beginRenderAtPosition(p, HostPosition) in place of beginRender,
+//                underQueueLock(p) (runs while the render holds the queue lock)
 //   optional: valueNames(id), latencySeconds(p), kChannelInfos, customShape/customGet/customSet,
 //             parameterWritten(p, id) or parameterWritten(p, id, changed),
 //             saveExtraState/checkExtraState/loadExtraState, close(p)

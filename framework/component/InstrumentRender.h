@@ -88,11 +88,16 @@ OSStatus InstrumentRender(void* self, AudioUnitRenderActionFlags* ioActionFlags,
       count = takeDueEvents(p.inst, inNumberFrames, taken);
       if constexpr (requires { T::underQueueLock(p); }) T::underQueueLock(p);
     }
-    double tempo = 120.0;
-    askHostTempo(p.hostCallbacks, tempo);
-    bool playing = false;
-    if constexpr (T::kAsksTransport) playing = askHostPlaying(p.hostCallbacks);
-    T::beginRender(p, tempo, playing);
+    // An instrument that follows the host's position takes the beat as well (see HostPosition).
+    if constexpr (requires { T::beginRenderAtPosition(p, HostPosition{}); }) {
+      T::beginRenderAtPosition(p, askHostPosition(p.hostCallbacks, T::kAsksTransport));
+    } else {
+      double tempo = 120.0;
+      askHostTempo(p.hostCallbacks, tempo);
+      bool playing = false;
+      if constexpr (T::kAsksTransport) playing = askHostPlaying(p.hostCallbacks);
+      T::beginRender(p, tempo, playing);
+    }
 
     UInt32 t = 0;
     for (int i = 0; i < count; ++i) {

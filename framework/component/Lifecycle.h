@@ -45,6 +45,27 @@ inline bool askHostPlaying(const HostCallbackInfo& host) noexcept {
   return playing != 0;
 }
 
+// Where the host is at the start of a render, for instruments that follow its position: the tempo
+// (120 unless the host gives a usable one), the beat the same callback gave (0 when it gave no
+// usable tempo) and whether it plays. The transport is asked only after a usable tempo; a host
+// that cannot say counts as stopped.
+struct HostPosition {
+  double tempo = 120.0;
+  double beat = 0.0;
+  bool playing = false;
+};
+
+inline HostPosition askHostPosition(const HostCallbackInfo& host, bool asksTransport) noexcept {
+  HostPosition at;
+  if (host.beatAndTempoProc == nullptr) return at;
+  Float64 beat = 0, bpm = 0;
+  if (host.beatAndTempoProc(host.hostUserData, &beat, &bpm) != noErr || !usableTempo(bpm)) return at;
+  at.tempo = bpm;
+  if (std::isfinite(beat)) at.beat = beat;
+  if (asksTransport) at.playing = askHostPlaying(host);
+  return at;
+}
+
 // Points each host buffer at memory: a null data pointer is replaced by the component's scratch.
 inline void bindOutputs(AudioBufferList* io, std::vector<float>* scratch, UInt32 frames,
                         float** outs) noexcept {
