@@ -18,6 +18,7 @@
 //                optional beginRenderAtPosition(p, HostPosition) in place of beginRender,
 //                underQueueLock(p) (runs while the render holds the queue lock)
 //   optional: valueNames(id), latencySeconds(p), kChannelInfos, customShape/customGet/customSet,
+//             customSetNotifies(id) (false: a custom write that tells no listener),
 //             parameterWritten(p, id) or parameterWritten(p, id, changed),
 //             saveExtraState/checkExtraState/loadExtraState, close(p)
 //   effects, optional: kAcceptsFewerInputChannels, kBypassInEngine, kSkipsHostTempo,
