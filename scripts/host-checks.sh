@@ -26,7 +26,7 @@ BUNDLES=(
   "HotVorlano;HotV;Hot Vorlano;Fx|Distortion|Modulation;1.0.0;effect;"
   "Ritmello;RtMl;Ritmello;Instrument|Sampler;1.0.0;instrument;"
   "Slidora;SlDr;Slidora;Instrument|Sampler;1.0.4;instrument;"
-  "Tinela;TnLa;Tinela;Instrument|Sampler;1.1.4;instrument;"
+  "Tinela;TnLa;Tinela;Instrument|Sampler;1.1.4;instrument;0=50 4=0"
 )
 
 build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
