@@ -110,7 +110,11 @@ TEST(HotShapers, CurvesRestAtZeroAndBendAsymmetrically) {
   std::set<double> values;
   for (double x = -3; x <= 3; x += 0.001) values.insert(distShape(3, x, robotLevels(1)));
   EXPECT_EQ(values, (std::set<double>{-1, -0.5, 0, 0.5, 1}));
-  EXPECT_DOUBLE_EQ(distShape(3, std::atanh(1.5 / 128), robotLevels(0)), 2.0 / 128);  // a half rounds away
+  // Rounding to the nearest level (tanh of atanh need not give back exactly 1.5/128, so the test
+  // stays clear of the midpoint).
+  EXPECT_DOUBLE_EQ(distShape(3, std::atanh(1.6 / 128), robotLevels(0)), 2.0 / 128);
+  EXPECT_DOUBLE_EQ(distShape(3, std::atanh(1.4 / 128), robotLevels(0)), 1.0 / 128);
+  EXPECT_DOUBLE_EQ(distShape(3, -std::atanh(1.6 / 128), robotLevels(0)), -2.0 / 128);
 }
 
 TEST(HotShapers, DriveGainsAndShares) {
