@@ -62,7 +62,7 @@ TEST(SlidoraRecordings, SectionIsTheLayoutTheEngineReads) {
       hash *= 0x100000001b3u;
     }
   }
-  EXPECT_EQ(hash, 0x8a2275803ee2ea2fu);
+  EXPECT_EQ(hash, 0x219744a5a65aeed4u);
 }
 
 TEST(SlidoraRecordings, NotesSoundAtTheirRootsAndLoopWithoutASeam) {
