@@ -25,7 +25,7 @@ BUNDLES=(
   "Umbravel;UmBv;Umbravel;Fx|Reverb;1.0.1;effect;9=50"
   "HotVorlano;HotV;Hot Vorlano;Fx|Distortion|Modulation;1.0.0;effect;"
   "Ritmello;RtMl;Ritmello;Instrument|Sampler;1.0.0;instrument;"
-  "Slidora;SlDr;Slidora;Instrument|Sampler;1.0.4;instrument;"
+  "Slidora;SlDr;Slidora;Instrument|Sampler;1.0.4;instrument;0=50 5=0 7=0 9=0 12=0"
   "Tinela;TnLa;Tinela;Instrument|Sampler;1.1.4;instrument;0=50 4=0"
 )
 
