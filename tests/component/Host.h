@@ -102,6 +102,38 @@ struct ListenerLog {
   }
 };
 
+// One row of a plug-in's parameter table as the component must publish it.
+struct ExpectedParameter {
+  const char* name;
+  AudioUnitParameterUnit unit;
+  float min, max, def;
+  UInt32 flags;
+};
+
+// Every row's published information and starting value, in ID order, and the first ID past the
+// table refused.
+inline void expectParameterTable(const Unit& u, const ExpectedParameter* rows, UInt32 count) {
+  for (AudioUnitElement id = 0; id < count; ++id) {
+    AudioUnitParameterInfo info{};
+    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, id), noErr);
+    EXPECT_STREQ(info.name, rows[id].name);
+    EXPECT_EQ(info.unit, rows[id].unit) << id;
+    EXPECT_EQ(info.minValue, rows[id].min) << id;
+    EXPECT_EQ(info.maxValue, rows[id].max) << id;
+    EXPECT_EQ(info.defaultValue, rows[id].def) << id;
+    EXPECT_EQ(info.flags, rows[id].flags) << id;
+    EXPECT_EQ(u.param(id), rows[id].def) << id;
+  }
+  AudioUnitParameterInfo info{};
+  EXPECT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, count),
+            kAudioUnitErr_InvalidParameter);
+}
+
+template <size_t N>
+void expectParameterTable(const Unit& u, const ExpectedParameter (&rows)[N]) {
+  expectParameterTable(u, rows, UInt32(N));
+}
+
 inline std::string utf8(CFStringRef s) {
   char buf[256] = {};
   if (s == nullptr || !CFStringGetCString(s, buf, sizeof buf, kCFStringEncodingUTF8)) return {};

@@ -93,12 +93,7 @@ float noiseAt(int channel, int i) {
 TEST(HotVorlanoComponent, ParameterInformation) {
   Unit u(hotVorlano());
   const UInt32 base = 0xC8000000, hi = 0x800000, log = 0x400000;
-  const struct Row {
-    const char* name;
-    AudioUnitParameterUnit unit;
-    float min, max, def;
-    UInt32 flags;
-  } rows[15] = {
+  const ExpectedParameter rows[] = {
       {"HOT", kAudioUnitParameterUnit_Percent, 0, 100, 0, base | hi},
       {"Gate", kAudioUnitParameterUnit_Decibels, -80, 0, -55, base | hi},
       {"Soltura", kAudioUnitParameterUnit_Milliseconds, 5, 1000, 90, base | hi | log},
@@ -118,19 +113,7 @@ TEST(HotVorlanoComponent, ParameterInformation) {
   UInt32 size = 0;
   ASSERT_EQ(AudioUnitGetPropertyInfo(u, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, &size, nullptr), noErr);
   EXPECT_EQ(size, 60u);
-  for (AudioUnitElement id = 0; id < 15; ++id) {
-    AudioUnitParameterInfo info{};
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, id), noErr);
-    EXPECT_STREQ(info.name, rows[id].name);
-    EXPECT_EQ(info.unit, rows[id].unit) << id;
-    EXPECT_EQ(info.minValue, rows[id].min) << id;
-    EXPECT_EQ(info.maxValue, rows[id].max) << id;
-    EXPECT_EQ(info.defaultValue, rows[id].def) << id;
-    EXPECT_EQ(info.flags, rows[id].flags) << id;
-    EXPECT_EQ(u.param(id), rows[id].def);
-  }
-  AudioUnitParameterInfo info{};
-  EXPECT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, 15), kAudioUnitErr_InvalidParameter);
+  expectParameterTable(u, rows);
 }
 
 TEST(HotVorlanoComponent, ValueNamesOfTheListParameters) {

@@ -27,12 +27,7 @@ struct TempoHost {
 
 TEST(MurkettComponent, ParameterInformation) {
   Unit u(murkett());
-  struct Row {
-    const char* name;
-    AudioUnitParameterUnit unit;
-    float min, max, def;
-    UInt32 flags;
-  } rows[] = {
+  const ExpectedParameter rows[] = {
       {"Tempo", kAudioUnitParameterUnit_Milliseconds, 20, 2000, 350, 0xC8000000 | 0x10000 | 0x800000},
       {"Sincronizar", kAudioUnitParameterUnit_Indexed, 0, 7, 0, 0xC8000000},
       {"Feedback", kAudioUnitParameterUnit_Percent, 0, 95, 45, 0xC8000000 | 0x800000},
@@ -40,20 +35,7 @@ TEST(MurkettComponent, ParameterInformation) {
       {"Tom", kAudioUnitParameterUnit_Hertz, 300, 16000, 4500, 0xC8000000 | 0x400000 | 0x800000},
       {"Mix", kAudioUnitParameterUnit_Percent, 0, 100, 35, 0xC8000000 | 0x800000},
   };
-  for (AudioUnitElement id = 0; id < 6; ++id) {
-    AudioUnitParameterInfo info{};
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, id), noErr);
-    EXPECT_STREQ(info.name, rows[id].name);
-    EXPECT_EQ(info.unit, rows[id].unit);
-    EXPECT_EQ(info.minValue, rows[id].min);
-    EXPECT_EQ(info.maxValue, rows[id].max);
-    EXPECT_EQ(info.defaultValue, rows[id].def);
-    EXPECT_EQ(info.flags, rows[id].flags) << id;
-    EXPECT_EQ(u.param(id), rows[id].def);
-  }
-  AudioUnitParameterInfo info{};
-  EXPECT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, 6),
-            kAudioUnitErr_InvalidParameter);
+  expectParameterTable(u, rows);
 }
 
 TEST(MurkettComponent, SyncValueNamesOnly) {

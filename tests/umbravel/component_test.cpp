@@ -39,12 +39,7 @@ OSStatus importClap(const Unit& u, const fixtures::Folder& dir, const std::strin
 
 TEST(UmbravelComponent, ParameterInformation) {
   Reverb u;
-  struct Row {
-    const char* name;
-    AudioUnitParameterUnit unit;
-    float min, max, def;
-    UInt32 flags;
-  } rows[] = {
+  const ExpectedParameter rows[] = {
       {"Lugar", kAudioUnitParameterUnit_Indexed, 0, 7, 1, kBaseFlags},
       {"Tamanho", kAudioUnitParameterUnit_Percent, 20, 600, 100, kBaseFlags | kLogFlag | kHighRes},
       {"Cauda", kAudioUnitParameterUnit_Percent, 10, 100, 100, kBaseFlags | kHighRes},
@@ -56,20 +51,7 @@ TEST(UmbravelComponent, ParameterInformation) {
       {"Contrário", kAudioUnitParameterUnit_Indexed, 0, 1, 0, kBaseFlags},
       {"Mix", kAudioUnitParameterUnit_Percent, 0, 100, 30, kBaseFlags | kHighRes},
   };
-  for (AudioUnitElement id = 0; id < 10; ++id) {
-    AudioUnitParameterInfo info{};
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, id), noErr);
-    EXPECT_STREQ(info.name, rows[id].name);
-    EXPECT_EQ(info.unit, rows[id].unit);
-    EXPECT_EQ(info.minValue, rows[id].min);
-    EXPECT_EQ(info.maxValue, rows[id].max);
-    EXPECT_EQ(info.defaultValue, rows[id].def);
-    EXPECT_EQ(info.flags, rows[id].flags) << id;
-    EXPECT_EQ(u.param(id), rows[id].def);
-  }
-  AudioUnitParameterInfo info{};
-  EXPECT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, 10),
-            kAudioUnitErr_InvalidParameter);
+  expectParameterTable(u, rows);
 }
 
 TEST(UmbravelComponent, ValueNamesOfRoomAndDirectionOnly) {
