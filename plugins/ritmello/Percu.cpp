@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "framework/effects/LineMath.h"
+#include "framework/effects/OwnerReset.h"
 #include "plugins/ritmello/Percu.h"
 
 namespace ritmello {
@@ -20,9 +21,7 @@ Percu::Percu() noexcept = default;
 void Percu::prepare(double rate, const int16_t* pcm) {
   sampleRate = fx::usableSampleRate(rate);
   samples = pcm;
-  flanger.lineL.assign(flangerLineLength(sampleRate), 0.0f);
-  flanger.lineR.assign(flangerLineLength(sampleRate), 0.0f);
-  flanger.sampleRate = sampleRate;
+  fx::sizeFlanger(flanger, sampleRate);
   const size_t stringLength = size_t(sampleRate / 25.0) + 8;
   for (Corda& c : strings) {
     c.left.assign(stringLength, 0.0f);
@@ -38,20 +37,8 @@ void Percu::prepare(double rate, const int16_t* pcm) {
 
 void Percu::reset() noexcept {
   for (Voz& v : voices) v.active = 0;
-  zero(flanger.lineL);
-  zero(flanger.lineR);
-  flanger.writePos = 0;
-  flanger.phase = 0.0;
-  zero(delay.lineA);
-  zero(delay.lineB);
-  for (Shifter* sh : {&delay.shifterA, &delay.shifterB}) {
-    zero(sh->line);
-    sh->writePos = 0;
-    sh->phase = 0.0;
-  }
-  delay.writePos = 0;
-  delay.lowA = delay.lowB = delay.bassA = delay.bassB = 0.0;
-  delay.delay = 0.0;
+  fx::zeroFlanger(flanger);
+  fx::zeroDelay(delay);
   reverb.clear();
   for (int c = 0; c < 2; ++c) {
     wahS1[c] = wahS2[c] = 0.0;

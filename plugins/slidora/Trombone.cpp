@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "framework/effects/LineMath.h"
+#include "framework/effects/OwnerReset.h"
 #include "plugins/slidora/TromboneMath.h"
 #include "plugins/slidora/TromboneZones.h"
 
@@ -27,9 +28,7 @@ Trombone::Trombone() noexcept {
 void Trombone::prepare(double rate, const int16_t* samples) {
   sampleRate = fx::usableSampleRate(rate);
   section = samples;
-  flanger.lineL.assign(flangerLineLength(sampleRate), 0.0f);
-  flanger.lineR.assign(flangerLineLength(sampleRate), 0.0f);
-  flanger.sampleRate = sampleRate;
+  fx::sizeFlanger(flanger, sampleRate);
   delay.prepare(sampleRate);
   reverb.prepare(sampleRate);
   reset();
@@ -42,21 +41,8 @@ void Trombone::reset() noexcept {
     wahS1[c] = wahS2[c] = 0;
     drivePrevious[c] = driveLow[c] = driveHigh[c] = 0;
   }
-  std::fill(flanger.lineL.begin(), flanger.lineL.end(), 0.0f);
-  std::fill(flanger.lineR.begin(), flanger.lineR.end(), 0.0f);
-  flanger.writePos = 0;
-  flanger.phase = 0;
-  // The Delay block has no clear of its own: its owner returns it to the prepared state.
-  std::fill(delay.lineA.begin(), delay.lineA.end(), 0.0f);
-  std::fill(delay.lineB.begin(), delay.lineB.end(), 0.0f);
-  for (Shifter* s : {&delay.shifterA, &delay.shifterB}) {
-    std::fill(s->line.begin(), s->line.end(), 0.0f);
-    s->writePos = 0;
-    s->phase = 0;
-  }
-  delay.lowA = delay.lowB = delay.bassA = delay.bassB = 0;
-  delay.delay = 0;
-  delay.writePos = 0;
+  fx::zeroFlanger(flanger);
+  fx::zeroDelay(delay);
   reverb.clear();
   lastSize = -1;
   stackCount = 0;
