@@ -35,33 +35,33 @@ class CLocaleScope {
 };
 
 template <class T>
-void appendFormatted(std::string& out, const std::string& spec, T value) {
+void appendFormatted(std::string& out, const std::string& directive, T value) {
   char small[128];
-  const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  const int n = std::snprintf(small, sizeof small, directive.c_str(), value);
   if (n < 0) return;
   if (size_t(n) < sizeof small) {
     out.append(small, size_t(n));
     return;
   }
   std::string big(size_t(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), directive.c_str(), value);
   out.append(big.data(), size_t(n));
 }
 
 enum class Length { none, hh, h, l, ll, L, z, j, t };
 
-// Formats one conversion whose text (from '%' to the conversion letter) is spec.
-void formatOne(std::string& out, std::string spec, char conversion, Length length, va_list& args) {
+// Formats one conversion whose text (from '%' to the conversion letter) is directive.
+void formatOne(std::string& out, std::string directive, char conversion, Length length, va_list& args) {
   switch (conversion) {
     case 'd':
     case 'i':
       switch (length) {
-        case Length::l: appendFormatted(out, spec, va_arg(args, long)); break;
-        case Length::ll: appendFormatted(out, spec, va_arg(args, long long)); break;
-        case Length::z: appendFormatted(out, spec, va_arg(args, ssize_t)); break;
-        case Length::j: appendFormatted(out, spec, va_arg(args, intmax_t)); break;
-        case Length::t: appendFormatted(out, spec, va_arg(args, ptrdiff_t)); break;
-        default: appendFormatted(out, spec, va_arg(args, int)); break;
+        case Length::l: appendFormatted(out, directive, va_arg(args, long)); break;
+        case Length::ll: appendFormatted(out, directive, va_arg(args, long long)); break;
+        case Length::z: appendFormatted(out, directive, va_arg(args, ssize_t)); break;
+        case Length::j: appendFormatted(out, directive, va_arg(args, intmax_t)); break;
+        case Length::t: appendFormatted(out, directive, va_arg(args, ptrdiff_t)); break;
+        default: appendFormatted(out, directive, va_arg(args, int)); break;
       }
       break;
     case 'u':
@@ -69,15 +69,15 @@ void formatOne(std::string& out, std::string spec, char conversion, Length lengt
     case 'x':
     case 'X':
       switch (length) {
-        case Length::l: appendFormatted(out, spec, va_arg(args, unsigned long)); break;
-        case Length::ll: appendFormatted(out, spec, va_arg(args, unsigned long long)); break;
-        case Length::z: appendFormatted(out, spec, va_arg(args, size_t)); break;
-        case Length::j: appendFormatted(out, spec, va_arg(args, uintmax_t)); break;
-        case Length::t: appendFormatted(out, spec, va_arg(args, ptrdiff_t)); break;
-        default: appendFormatted(out, spec, va_arg(args, unsigned)); break;
+        case Length::l: appendFormatted(out, directive, va_arg(args, unsigned long)); break;
+        case Length::ll: appendFormatted(out, directive, va_arg(args, unsigned long long)); break;
+        case Length::z: appendFormatted(out, directive, va_arg(args, size_t)); break;
+        case Length::j: appendFormatted(out, directive, va_arg(args, uintmax_t)); break;
+        case Length::t: appendFormatted(out, directive, va_arg(args, ptrdiff_t)); break;
+        default: appendFormatted(out, directive, va_arg(args, unsigned)); break;
       }
       break;
-    case 'c': appendFormatted(out, spec, va_arg(args, int)); break;
+    case 'c': appendFormatted(out, directive, va_arg(args, int)); break;
     case 'f':
     case 'F':
     case 'e':
@@ -86,15 +86,15 @@ void formatOne(std::string& out, std::string spec, char conversion, Length lengt
     case 'G':
     case 'a':
     case 'A':
-      if (length == Length::L) appendFormatted(out, spec, va_arg(args, long double));
-      else appendFormatted(out, spec, va_arg(args, double));
+      if (length == Length::L) appendFormatted(out, directive, va_arg(args, long double));
+      else appendFormatted(out, directive, va_arg(args, double));
       break;
     case 's': {
       const char* s = va_arg(args, const char*);
-      appendFormatted(out, spec, s ? s : "(null)");
+      appendFormatted(out, directive, s ? s : "(null)");
       break;
     }
-    case 'p': appendFormatted(out, spec, va_arg(args, void*)); break;
+    case 'p': appendFormatted(out, directive, va_arg(args, void*)); break;
     case 'n': (void)va_arg(args, void*); break;  // never writes through the pointer
     case '@': {
       CFTypeRef object = va_arg(args, CFTypeRef);
@@ -103,7 +103,7 @@ void formatOne(std::string& out, std::string spec, char conversion, Length lengt
       CFRelease(text);
       break;
     }
-    default: out += spec; break;
+    default: out += directive; break;
   }
 }
 
@@ -121,26 +121,26 @@ std::string formatText(std::string_view f, va_list& args) {
       ++i;
       continue;
     }
-    std::string spec = "%";
-    while (i < f.size() && std::strchr("-+ #0'", f[i])) spec += f[i++];
+    std::string directive = "%";
+    while (i < f.size() && std::strchr("-+ #0'", f[i])) directive += f[i++];
     auto number = [&]() {
       if (i < f.size() && f[i] == '*') {
-        spec += std::to_string(va_arg(args, int));
+        directive += std::to_string(va_arg(args, int));
         ++i;
         return;
       }
-      while (i < f.size() && f[i] >= '0' && f[i] <= '9') spec += f[i++];
+      while (i < f.size() && f[i] >= '0' && f[i] <= '9') directive += f[i++];
     };
     number();
     if (i < f.size() && f[i] == '.') {
-      spec += f[i++];
+      directive += f[i++];
       number();
     }
     Length length = Length::none;
     auto take = [&](const char* text, Length l, const char* written = nullptr) {
       const size_t n = std::strlen(text);
       if (f.substr(i, n) != text) return false;
-      spec += written ? written : text;
+      directive += written ? written : text;
       i += n;
       length = l;
       return true;
@@ -154,9 +154,9 @@ std::string formatText(std::string_view f, va_list& args) {
     }
     const char conversion = f[i++];
     if (conversion == '@') {
-      formatOne(out, spec, conversion, length, args);
+      formatOne(out, directive, conversion, length, args);
     } else if (std::strchr("diuoxXcfFeEgGaAspn", conversion)) {
-      formatOne(out, spec + conversion, conversion, length, args);
+      formatOne(out, directive + conversion, conversion, length, args);
     } else {
       out.append(f.substr(start, i - start));
     }
