@@ -1,0 +1,109 @@
+// The kalimba editor through the real VST 3 path: the bundle loaded as a host loads it, its editor
+// opened into a headless window. The first frame compared with a stored picture (VORLANO_UPDATE_GOLDEN=1
+// rewrites it) with probe pixels for what matters — the picture shipped in the bundle, the badges,
+// the knobs, the dimmed arpeggiator buttons — and a click on "Arpejo" as one host gesture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "tests/editor/host/EditorHost.h"
+#include "tests/editor/host/Golden.h"
+
+namespace {
+
+using editortest::EditorHost;
+using editortest::Module;
+using Pixel = ui::Snapshot::Pixel;
+
+Module& tinelaBundle() {
+  static std::unique_ptr<Module> m = [] {
+    std::string error;
+    auto opened = Module::open(VORLANO_TINELA_BUNDLE, error);
+    if (!opened) ADD_FAILURE() << error;
+    return opened;
+  }();
+  return *m;
+}
+
+bool near(const Pixel& p, uint32_t rgb, int tolerance = 14) {
+  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
+  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
+}
+
+// Blends `rgb` at `alpha` over `under` (both 0xRRGGBB).
+uint32_t over(uint32_t rgb, double alpha, uint32_t under) {
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const double c = ((rgb >> shift) & 255) * alpha + ((under >> shift) & 255) * (1 - alpha);
+    out |= uint32_t(std::lround(c)) << shift;
+  }
+  return out;
+}
+
+TEST(TinelaEditorVst3, FirstFrameAtTheDefaults) {
+  EditorHost host(tinelaBundle());
+  ASSERT_TRUE(host.ok()) << host.error();
+  const ui::Snapshot s = host.editor().render();
+  ASSERT_EQ(s.width, 940);
+  ASSERT_EQ(s.height, 706);
+  const editortest::GoldenCheck check =
+      editortest::checkGolden(s, std::string(VORLANO_TINELA_GOLDEN_DIR) + "/tinela_panel_defaults_1x.png");
+  EXPECT_FALSE(check.missing) << "no stored picture (VORLANO_UPDATE_GOLDEN=1 writes it)";
+  EXPECT_TRUE(check.passed()) << check.differing << " pixels differ, " << check.allowed << " allowed";
+
+  // The picture from the bundle's resources: a silver tine on tine 3's line (x 310 units, at
+  // scale 484 / 847) and the wooden board beside it.
+  const double k = 484.0 / 847;
+  const Pixel tine = s.at(int(266 + 310 * k), int(48 + 560 * k));
+  EXPECT_GT(std::min({tine.r, tine.g, tine.b}), 170) << "tine";
+  const Pixel wood = s.at(int(266 + 283 * k), int(48 + 560 * k));
+  EXPECT_GT(wood.r, wood.b + 60) << "board";
+  // Tine 3's badge, idle: ink at 0.88 over the board, with its cream note name inside.
+  const Pixel badge = s.at(int(266 + 310 * k - 11), int(48 + 642 * k + 10));
+  EXPECT_LT(std::max({badge.r, badge.g, badge.b}), 50) << "badge";
+  // Knob "Brilho" at 75 %: tick 9 lit amber, tick 10 brown; "Chocalho" at 0: every tick brown.
+  auto tickAt = [&](ui::Rect frame, int t) {
+    const double a = (135 + 270 * t / 12.0) * M_PI / 180;
+    return s.at(int(std::lround(frame.x() + 55 + 33 * std::cos(a))), int(std::lround(frame.y() + 58 + 33 * std::sin(a))));
+  };
+  EXPECT_TRUE(near(tickAt({34, 214, 110, 116}, 9), 0xE0901F)) << "lit tick";
+  EXPECT_TRUE(near(tickAt({34, 214, 110, 116}, 10), 0x5B3520)) << "dark tick";
+  EXPECT_TRUE(near(tickAt({34, 358, 110, 116}, 0), 0x5B3520)) << "Chocalho at 0";
+  // The knob's ink pointer near its centre, the amber body around it.
+  EXPECT_TRUE(near(s.at(89, 272 + 30), 0x4A2412, 60) || s.at(89, 302).r > 100) << "body";
+  // "Arpejo" is off: its plate brown at full strength; "Sobe" (selected mode) amber at 55 %.
+  const Pixel arpejo = s.at(40 + 100, 574 + 4);
+  EXPECT_TRUE(near(arpejo, 0x5B3520)) << "Arpejo plate";
+  const Pixel sobe = s.at(236 + 60, 574 + 4);
+  EXPECT_GT(sobe.r, 100) << "Sobe dimmed amber";
+  EXPECT_LT(sobe.r, 0xE0 - 20) << "Sobe dimmed amber";
+  // The ink background at a corner below the bands, the amber band along the top.
+  int amber = 0;
+  for (int x = 0; x < 940; ++x)
+    for (int y = 0; y < 30; ++y) amber += near(s.at(x, y), 0xE0901F, 30);
+  EXPECT_GT(amber, 1500) << "top band";
+  (void)over;
+}
+
+TEST(TinelaEditorVst3, ArpejoClickIsOneGestureAndUndims) {
+  EditorHost host(tinelaBundle());
+  ASSERT_TRUE(host.ok()) << host.error();
+  host.clearEdits();
+  host.click({96, 590});
+  ASSERT_TRUE(host.waitForEnds(1));
+  std::string problem;
+  const auto gestures = editortest::gesturesOf(host.edits(), problem);
+  EXPECT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(gestures.size(), 1u);
+  EXPECT_EQ(gestures[0].id, 8u);
+  ASSERT_FALSE(gestures[0].performs.empty());
+  EXPECT_EQ(gestures[0].performs.back(), 1.0);
+  const ui::Snapshot s = host.editor().render();
+  EXPECT_TRUE(near(s.at(40 + 100, 574 + 4), 0xE0901F)) << "Arpejo selected";
+  EXPECT_TRUE(near(s.at(236 + 60, 574 + 4), 0xE0901F)) << "Sobe at full strength";
+}
+
+}  // namespace
