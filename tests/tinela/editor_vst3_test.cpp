@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -31,16 +32,6 @@ Module& tinelaBundle() {
 bool near(const Pixel& p, uint32_t rgb, int tolerance = 14) {
   auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
   return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
-}
-
-// Blends `rgb` at `alpha` over `under` (both 0xRRGGBB).
-uint32_t over(uint32_t rgb, double alpha, uint32_t under) {
-  uint32_t out = 0;
-  for (int shift : {16, 8, 0}) {
-    const double c = ((rgb >> shift) & 255) * alpha + ((under >> shift) & 255) * (1 - alpha);
-    out |= uint32_t(std::lround(c)) << shift;
-  }
-  return out;
 }
 
 TEST(TinelaEditorVst3, FirstFrameAtTheDefaults) {
@@ -85,7 +76,6 @@ TEST(TinelaEditorVst3, FirstFrameAtTheDefaults) {
   for (int x = 0; x < 940; ++x)
     for (int y = 0; y < 30; ++y) amber += near(s.at(x, y), 0xE0901F, 30);
   EXPECT_GT(amber, 1500) << "top band";
-  (void)over;
 }
 
 TEST(TinelaEditorVst3, ArpejoClickIsOneGestureAndUndims) {
@@ -104,6 +94,29 @@ TEST(TinelaEditorVst3, ArpejoClickIsOneGestureAndUndims) {
   const ui::Snapshot s = host.editor().render();
   EXPECT_TRUE(near(s.at(40 + 100, 574 + 4), 0xE0901F)) << "Arpejo selected";
   EXPECT_TRUE(near(s.at(236 + 60, 574 + 4), 0xE0901F)) << "Sobe at full strength";
+}
+
+// A drag across the picture strikes every tine it crosses: once the host has processed the
+// notes and the panel's timer has ticked, every tine glows amber over its line.
+TEST(TinelaEditorVst3, StrumAcrossThePictureGlows) {
+  EditorHost host(tinelaBundle());
+  ASSERT_TRUE(host.ok()) << host.error();
+  const double k = 484.0 / 847;
+  const double y = 48 + 600 * k;
+  host.mouseDown({266 + 100 * k, y});
+  host.mouseDragged({266 + 600 * k, y});
+  host.mouseUp({266 + 600 * k, y});
+  vorlano::host::Block block{512, false};
+  for (int i = 0; i < 12; ++i) ASSERT_EQ(block.run(host.instance().processor(), 512), Steinberg::kResultOk);
+  host.pumpFor(std::chrono::milliseconds(100));
+  const ui::Snapshot s = host.editor().render();
+  const double tipX[8] = {137, 193, 247, 310, 369, 431, 493, 552};
+  const double tipY[8] = {718, 688, 660, 642, 650, 670, 702, 710};
+  for (int t = 0; t < 8; ++t) {
+    // The badge turns to the sounding colour.
+    const Pixel badge = s.at(int(266 + tipX[t] * k - 11), int(48 + tipY[t] * k + 10));
+    EXPECT_TRUE(near(badge, 0xFFC04D, 30)) << "tine " << t << " badge " << int(badge.r) << "," << int(badge.g) << "," << int(badge.b);
+  }
 }
 
 }  // namespace
