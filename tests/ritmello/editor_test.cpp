@@ -1,0 +1,265 @@
+// The Ritmello editor's views on a live component instance in a headless window: grid edits as
+// the component receives them (and the host's parameter-0 nudge without a gesture), painting and
+// erasing along a row, lengthening by a click past the end, value boxes by drag and double
+// click, sound arrows with their audition, undo, the panel's buttons and brushes, and a groove
+// changed elsewhere reaching the grid without an undo entry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/run_loop.h"
+#include "platform/ui/window.h"
+#include "plugins/ritmello/RitmelloTables.h"
+#include "plugins/ritmello/editor/RitmelloBotao.h"
+#include "plugins/ritmello/editor/RitmelloGrade.h"
+#include "plugins/ritmello/editor/RitmelloPanel.h"
+#include "tests/component/Host.h"
+
+extern "C" AudioComponentPlugInInterface* RitmelloFactory(const AudioComponentDescription*);
+
+namespace {
+
+using namespace testhost;
+using namespace ritmello;
+using namespace ritmello::editor;
+
+AudioComponent ritmelloUnit() {
+  static AudioComponent c = registerComponent({kAudioUnitType_MusicDevice, fourCC("RtMl"), fourCC("ToV3"), 0, 0},
+                                              CFSTR("VORLANO VST3: Ritmello"), &RitmelloFactory);
+  return c;
+}
+
+struct Edit {
+  AudioUnitEventType type;
+  AudioUnitParameterID id;
+  friend bool operator==(const Edit&, const Edit&) = default;
+};
+constexpr AudioUnitEventType kBegin = kAudioUnitEvent_BeginParameterChangeGesture;
+constexpr AudioUnitEventType kSet = kAudioUnitEvent_ParameterValueChange;
+constexpr AudioUnitEventType kEnd = kAudioUnitEvent_EndParameterChangeGesture;
+constexpr ui::Point kGridOrigin{40, 202};
+
+class RitmelloEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drain();
+    ASSERT_EQ(AudioUnitInitialize(unit.au), noErr);
+    ASSERT_EQ(AUEventListenerCreateWithDispatchQueue(
+                  &listener, 0, 0, dispatch_get_main_queue(),
+                  [this](void*, const AudioUnitEvent* e, UInt64, AudioUnitParameterValue) {
+                    edits.push_back({e->mEventType, e->mArgument.mParameter.mParameterID});
+                  }),
+              noErr);
+    for (AudioUnitParameterID id = 0; id < AudioUnitParameterID(kPanelParams); ++id)
+      for (AudioUnitEventType t : {kBegin, kSet, kEnd}) {
+        AudioUnitEvent e{};
+        e.mEventType = t;
+        e.mArgument.mParameter = {unit.au, id, kAudioUnitScope_Global, 0};
+        ASSERT_EQ(AUEventListenerAddEventType(listener, nullptr, &e), noErr);
+      }
+    panel = std::make_shared<RitmelloPanel_vst3>(unit.au);
+    window = std::make_unique<ui::Window>(ui::Size{1040, 780});
+    window->setContentView(panel);
+    takeEdits();
+  }
+  void TearDown() override {
+    window.reset();
+    panel.reset();
+    drain();
+    AUListenerDispose(listener);
+  }
+  static void drain() {
+    while (platformDrainMainQueue() > 0) {
+    }
+  }
+  std::vector<Edit> takeEdits() {
+    drain();
+    std::vector<Edit> out;
+    out.swap(edits);
+    return out;
+  }
+  Groove component() const {
+    Groove g{};
+    EXPECT_EQ(unit.get(kPropGroove, g), noErr);
+    return g;
+  }
+  void put(const Groove& g) {
+    ASSERT_EQ(AudioUnitSetProperty(unit.au, kPropGroove, kAudioUnitScope_Global, 0, &g, sizeof g), noErr);
+  }
+  // A point of the grid (its own coordinates) in the window.
+  ui::Point at(double x, double y) const {
+    return window->pointFromTopLeft({kGridOrigin.x + x, kGridOrigin.y + y});
+  }
+  ui::Point cell(int row, int step) const { return at(246 + 41 * step + 20, 34 * row + 17); }
+  void click(ui::Point p, int count = 1) {
+    window->mouseDown(p, 0, count);
+    window->mouseUp(p);
+  }
+  double param(AudioUnitParameterID id) const {
+    AudioUnitParameterValue v = 0;
+    EXPECT_EQ(AudioUnitGetParameter(unit.au, id, kAudioUnitScope_Global, 0, &v), noErr);
+    return v;
+  }
+  RitmelloGrade_vst3& grade() const { return panel->grade(); }
+
+  Unit unit{ritmelloUnit()};
+  AUEventListenerRef listener = nullptr;
+  std::vector<Edit> edits;
+  std::shared_ptr<RitmelloPanel_vst3> panel;
+  std::unique_ptr<ui::Window> window;
+};
+
+TEST_F(RitmelloEditor, FirstRefreshShowsTheComponentsGroove) {
+  const Groove g = component();
+  EXPECT_TRUE(mesmo(grade().groove(), g));
+  EXPECT_EQ(grade().pincel(), 1);
+  ASSERT_EQ(panel->pinceis().size(), 8u);
+  EXPECT_TRUE(panel->pinceis()[0]->aceso());
+  EXPECT_EQ(panel->pinceis()[1]->texto(), "● Forte");
+  EXPECT_EQ(panel->pinceis()[7]->texto(), "Apagar");
+  EXPECT_EQ(grade().accessibilityLabel(), "Grade do groove, 8 trilhas de até 16 passos");
+  EXPECT_EQ(RitmelloGrade_vst3::dica({50, 10}), "Clique para ouvir");
+  EXPECT_EQ(RitmelloGrade_vst3::dica({930, 10}),
+            "Tamanho da trilha: arraste. Tamanhos diferentes fazem o groove se desencontrar.");
+}
+
+TEST_F(RitmelloEditor, PaintingWritesTheGrooveAndNudgesParameterZeroWithoutGesture) {
+  Groove g = component();
+  std::memset(g.t[2].passo, 0, sizeof g.t[2].passo);
+  g.t[2].passos = 16;
+  put(g);
+  panel->refresh();
+
+  window->mouseDown(cell(2, 1));
+  EXPECT_EQ(component().t[2].passo[1], 1);
+  window->mouseDragged(cell(2, 4));
+  window->mouseDragged(cell(3, 6));  // stays on the row of the mouse-down
+  window->mouseUp(cell(3, 6));
+  Groove now = component();
+  EXPECT_EQ(now.t[2].passo[4], 1);
+  EXPECT_EQ(now.t[2].passo[6], 1);
+  EXPECT_TRUE(std::memcmp(&now.t[3], &g.t[3], sizeof g.t[3]) == 0);
+  for (const Edit& e : takeEdits()) EXPECT_EQ(e, (Edit{kSet, 0}));
+
+  // A drag that starts on a painted cell with the same brush erases along the row.
+  window->mouseDown(cell(2, 4));
+  window->mouseDragged(at(246 - 30, 34 * 2 + 10));  // left of the first cell: still step 0
+  window->mouseUp(cell(2, 0));
+  now = component();
+  EXPECT_EQ(now.t[2].passo[4], 0);
+  EXPECT_EQ(now.t[2].passo[0], 0);
+  EXPECT_EQ(now.t[2].passo[1], 1);
+  EXPECT_EQ(grade().undoDepth(), 2u);
+}
+
+TEST_F(RitmelloEditor, ClickPastTheEndLengthensAndDragsNeverDo) {
+  Groove g = component();
+  g.t[0].passos = 8;
+  for (int k = 0; k < 16; ++k) g.t[0].passo[k] = uint8_t(k >= 8 ? 3 : 0);
+  put(g);
+  panel->refresh();
+  panel->pega(5);
+  window->mouseDown(cell(0, 12));
+  window->mouseDragged(cell(0, 14));
+  window->mouseUp(cell(0, 14));
+  const Groove now = component();
+  EXPECT_EQ(now.t[0].passos, 13);
+  EXPECT_EQ(now.t[0].passo[12], 5);
+  EXPECT_EQ(now.t[0].passo[11], 3);
+  EXPECT_EQ(now.t[0].passo[14], 3);
+}
+
+TEST_F(RitmelloEditor, ValueBoxesDragAndReset) {
+  // Volume: a double click sets 80 and the drag goes on from there.
+  const ui::Point vol = at(215, 17);
+  window->mouseDown(vol, 0, 2);
+  window->mouseDragged({vol.x, vol.y + 10});
+  window->mouseUp({vol.x, vol.y + 10});
+  EXPECT_EQ(component().t[0].volume, 90);
+  // Pitch: 60 points up from 0 is +12, 200 is the limit.
+  const ui::Point tom = at(165, 34 + 17);
+  window->mouseDown(tom, 0, 2);
+  window->mouseDragged({tom.x, tom.y + 60});
+  EXPECT_EQ(component().t[1].tom, 12);
+  window->mouseDragged({tom.x, tom.y + 200});
+  window->mouseUp({tom.x, tom.y + 200});
+  EXPECT_EQ(component().t[1].tom, 24);
+  // Length: a double click gives 16.
+  Groove g = component();
+  g.t[2].passos = 5;
+  put(g);
+  panel->refresh();
+  click(at(930, 34 * 2 + 17), 2);
+  EXPECT_EQ(component().t[2].passos, 16);
+}
+
+TEST_F(RitmelloEditor, ArrowsChangeTheSoundAndTheNameOnlyAuditions) {
+  Groove g = component();
+  g.t[4].batida = 0;
+  put(g);
+  panel->refresh();
+  const size_t depth = grade().undoDepth();
+  click(at(30, 34 * 4 + 17));
+  EXPECT_EQ(component().t[4].batida, 15);
+  EXPECT_EQ(grade().undoDepth(), depth + 1);
+  click(at(80, 34 * 4 + 17));
+  EXPECT_EQ(grade().undoDepth(), depth + 1);
+  click(at(130, 34 * 4 + 17));
+  EXPECT_EQ(component().t[4].batida, 0);
+}
+
+TEST_F(RitmelloEditor, UndoSkipsUnchangedEntriesAndButtonsAct) {
+  const Groove before = component();
+  auto& buttons = panel->botoes();
+  ASSERT_EQ(buttons.size(), 4u);
+  click(window->pointFromTopLeft(buttons[0]->frame().center()));  // GROOVE NOVO
+  click(window->pointFromTopLeft(buttons[0]->frame().center()));
+  click(at(215, 17));  // a click on a value box: an undo entry of an unchanged groove
+  click(window->pointFromTopLeft(buttons[2]->frame().center()));  // Desfazer
+  click(window->pointFromTopLeft(buttons[2]->frame().center()));
+  EXPECT_TRUE(mesmo(component(), before));
+
+  // Limpar empties every step, beyond the lengths too, and keeps the rest.
+  click(window->pointFromTopLeft(buttons[3]->frame().center()));
+  const Groove clear = component();
+  for (int r = 0; r < kTrackCount; ++r) {
+    EXPECT_EQ(clear.t[r].batida, before.t[r].batida);
+    EXPECT_EQ(clear.t[r].passos, before.t[r].passos);
+    EXPECT_EQ(clear.t[r].volume, before.t[r].volume);
+    for (int k = 0; k < kMaxSteps; ++k) EXPECT_EQ(clear.t[r].passo[k], 0);
+  }
+  click(window->pointFromTopLeft(buttons[2]->frame().center()));
+  EXPECT_TRUE(mesmo(component(), before));
+}
+
+TEST_F(RitmelloEditor, RandomiserSendsSixteenGesturesAndLeavesPlayModeSpeedAndVolume) {
+  const double tocar = param(0), speed = param(1), volume = param(18);
+  panel->surta();
+  const std::vector<Edit> got = takeEdits();
+  std::vector<Edit> want;
+  for (AudioUnitParameterID id = 2; id <= 17; ++id) {
+    want.push_back({kBegin, id});
+    want.push_back({kSet, id});
+    want.push_back({kEnd, id});
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(param(0), tocar);
+  EXPECT_EQ(param(1), speed);
+  EXPECT_EQ(param(18), volume);
+}
+
+TEST_F(RitmelloEditor, BrushChoiceAndGrooveChangedElsewhere) {
+  panel->pega(0);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(panel->pinceis()[i]->aceso(), i == 7) << i;
+  const size_t depth = grade().undoDepth();
+  Groove g = component();
+  g.t[6].volume = 33;
+  put(g);
+  panel->refresh();
+  EXPECT_EQ(grade().groove().t[6].volume, 33);
+  EXPECT_EQ(grade().undoDepth(), depth);
+}
+
+}  // namespace
