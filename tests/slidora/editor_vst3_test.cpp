@@ -1,0 +1,67 @@
+// The Slidora editor through the real VST 3 path: the bundle loaded as a host loads it, its editor
+// opened into a headless window. The first frame is compared with a stored picture within a
+// tolerance (VORLANO_UPDATE_GOLDEN=1 rewrites it), with probe pixels for what matters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "tests/editor/host/EditorHost.h"
+#include "tests/editor/host/Golden.h"
+
+namespace {
+
+using editortest::EditorHost;
+using editortest::Module;
+using Pixel = ui::Snapshot::Pixel;
+
+Module& slidoraBundle() {
+  static std::unique_ptr<Module> m = [] {
+    std::string error;
+    auto opened = Module::open(VORLANO_SLIDORA_BUNDLE, error);
+    if (!opened) ADD_FAILURE() << error;
+    return opened;
+  }();
+  return *m;
+}
+
+bool near(const Pixel& p, uint32_t rgb, int tolerance = 12) {
+  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
+  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
+}
+
+TEST(SlidoraEditorVst3, FirstFrameAtTheDefaults) {
+  EditorHost host(slidoraBundle());
+  ASSERT_TRUE(host.ok()) << host.error();
+  const ui::Snapshot s = host.editor().render();
+  ASSERT_EQ(s.width, 1000);
+  ASSERT_EQ(s.height, 780);
+  const editortest::GoldenCheck check =
+      editortest::checkGolden(s, std::string(VORLANO_SLIDORA_GOLDEN_DIR) + "/slidora_panel_defaults_1x.png");
+  EXPECT_FALSE(check.missing) << "no stored picture (VORLANO_UPDATE_GOLDEN=1 writes it)";
+  EXPECT_TRUE(check.passed()) << check.differing << " pixels differ, " << check.allowed << " allowed";
+
+  // The slide's gradient starts on the first palette colour (pink) below its white top strip and
+  // runs through yellow a seventh of a third of the way along.
+  EXPECT_TRUE(near(s.at(16 + 8, 684 + 60), 0xFF1F8F, 30)) << "slide start";
+  // An octave line in ink at C3 (pitch 60: 22 + 24/36 · 924 points into the slide).
+  const int c3 = 16 + 22 + 616;
+  EXPECT_LT(std::max({s.at(c3, 684 + 60).r, s.at(c3, 684 + 60).g}), 80) << "C3 line";
+  // No marker before the engine has played.
+  const Pixel mid = s.at(16 + 484, 684 + 70);
+  EXPECT_FALSE(near(mid, 0xFFF6DC, 20)) << "no marker";
+}
+
+TEST(SlidoraEditorVst3, SlideMakesNoParameterEdits) {
+  EditorHost host(slidoraBundle());
+  ASSERT_TRUE(host.ok()) << host.error();
+  const ui::Point p = host.window().pointFromTopLeft({16 + 400, 684 + 40});
+  host.mouseDown(p);
+  host.mouseDragged({p.x + 100, p.y});
+  host.mouseUp({p.x + 100, p.y});
+  host.pumpFor(std::chrono::milliseconds(60));
+  EXPECT_TRUE(host.edits().empty()) << "the slide plays notes, it edits nothing";
+}
+
+}  // namespace
