@@ -1,11 +1,12 @@
 // The groove grid's arithmetic called directly: fields and rows of points, drag values with their
 // rounding and limits, the playhead on short and empty tracks, and the undo list's depth and its
-// skipping of unchanged entries.
+// skipping of unchanged entries; the knobs' value texts and whole-step scrolling.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "plugins/ritmello/editor/RitmelloGradeMath.h"
+#include "plugins/ritmello/editor/RitmelloKnobMath.h"
 
 namespace {
 
@@ -91,6 +92,42 @@ TEST(RitmelloGradeMath, UndoSkipsUnchangedAndKeepsFifty) {
   }
   EXPECT_EQ(restored, 50);
   EXPECT_TRUE(mesmo(now, marked(1)));  // the oldest, marked(0), was dropped
+}
+
+TEST(RitmelloKnobMath, ValueTexts) {
+  const struct {
+    AudioUnitParameterID param;
+    double x;
+    const char* text;
+  } cases[] = {
+      {4, 7, "+7 st"},     {4, -3, "-3 st"},    {4, 0, "0"},         {14, 12, "+12 st"},
+      {9, 45, "lá 1"},     {9, 60, "dó 3"},     {9, 28, "mi 0"},     {9, 76, "mi 4"},
+      {18, 3, "+3,0 dB"},  {18, -2.5, "-2,5 dB"}, {18, -0.04, "0,0 dB"}, {18, 0.04, "0,0 dB"},
+      {2, 25, "25%"},      {16, 40, "40%"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textoDoValor(c.param, c.x), c.text) << c.param << " " << c.x;
+  EXPECT_EQ(origemDoArco(4), 0.5);
+  EXPECT_EQ(origemDoArco(14), 0.5);
+  EXPECT_EQ(origemDoArco(2), 0.0);
+  EXPECT_TRUE(inteiro(9));
+  EXPECT_FALSE(inteiro(18));
+}
+
+TEST(RitmelloKnobMath, WholeStepScrollCarriesTheFraction) {
+  // "Tom" spans 48 semitones: steps of 0.002 of the travel are 0.096 semitone each.
+  double resto = 0;
+  int firstMove = 0;
+  double moved = 0;
+  for (int i = 1; i <= 30; ++i) {
+    const double w = passosInteiros(0.002, 48, resto);
+    if (w != 0 && firstMove == 0) firstMove = i;
+    moved += w;
+  }
+  EXPECT_EQ(firstMove, 11);
+  EXPECT_EQ(moved, 2);  // 30 × 0.096 = 2.88
+  EXPECT_NEAR(resto, 0.88, 1e-9);
+  EXPECT_EQ(passosInteiros(-0.04, 48, resto), -1);  // −1.92 + 0.88 = −1.04
+  EXPECT_NEAR(resto, -0.04, 1e-9);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/window.h"
 #include "plugins/ritmello/RitmelloTables.h"
 #include "plugins/ritmello/editor/RitmelloBotao.h"
+#include "plugins/ritmello/editor/RitmelloControls.h"
 #include "plugins/ritmello/editor/RitmelloGrade.h"
 #include "plugins/ritmello/editor/RitmelloPanel.h"
 #include "tests/component/Host.h"
@@ -121,6 +122,19 @@ TEST_F(RitmelloEditor, FirstRefreshShowsTheComponentsGroove) {
   EXPECT_EQ(panel->pinceis()[7]->texto(), "Apagar");
   EXPECT_EQ(grade().accessibilityLabel(), "Grade do groove, 8 trilhas de até 16 passos");
   EXPECT_EQ(RitmelloGrade_vst3::dica({50, 10}), "Clique para ouvir");
+  int pills = 0;
+  for (const auto& v : panel->subviews())
+    if (auto* p = dynamic_cast<RitmelloPill_vst3*>(v.get())) {
+      const std::string label = p->accessibilityLabel();
+      if (pills == 0) {
+        EXPECT_EQ(label, "Tocar: Parado");
+      }
+      if (p->param() == 17 && p->index() == 0) {
+        EXPECT_EQ(label, "Picote Sem");
+      }
+      ++pills;
+    }
+  EXPECT_EQ(pills, 3 + 3 + 5 + 4);
   EXPECT_EQ(RitmelloGrade_vst3::dica({930, 10}),
             "Tamanho da trilha: arraste. Tamanhos diferentes fazem o groove se desencontrar.");
 }
