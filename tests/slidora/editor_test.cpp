@@ -13,6 +13,8 @@
 #include "plugins/slidora/editor/SlidoraColours.h"
 #include "plugins/slidora/editor/SlidoraPanel.h"
 #include "plugins/slidora/editor/SlidoraSlide.h"
+#include "plugins/slidora/editor/SlidoraStage.h"
+#include "plugins/slidora/editor/SlidoraStageMath.h"
 #include "plugins/slidora/editor/SlidoraViewFactory.h"
 #include "tests/component/Host.h"
 
@@ -74,6 +76,37 @@ TEST(SlidoraPalette, EntriesAndBlends) {
   EXPECT_NEAR(paletteRgb(-0.25).g, paletteRgb(0.75).g, 1e-9);
 }
 
+TEST(SlidoraStageMath, GhostsOrbitWiderWhenLoudAndTripping) {
+  EXPECT_DOUBLE_EQ(ghostAmplitude(0, 0), 5);
+  EXPECT_DOUBLE_EQ(ghostAmplitude(3, 1), 28);  // the level counts up to 1
+  // Ghost h moves 0.55 · amp · (h + 1) along x at its phase and grows 3 (h + 1) on each side.
+  const double t = 0.7;
+  for (int h = 0; h < 7; ++h) {
+    const ui::Rect f = ghostFrame(h, t, 1, 1);
+    const double k = h + 1;
+    EXPECT_NEAR(f.x(), -8 + 0.55 * 28 * k * std::cos(0.8 * t + 0.35 * h) - 3 * k, 1e-9) << h;
+    EXPECT_NEAR(f.y(), 117 + 0.45 * 28 * k * std::sin(1.1 * t + 0.35 * h) - 2.2 * k, 1e-9) << h;
+    EXPECT_NEAR(f.width(), 717 + 6 * k, 1e-9);
+    EXPECT_NEAR(f.height(), 250 + 4.4 * k, 1e-9);
+  }
+}
+
+TEST(SlidoraStageMath, PlasmaIsOpaqueShadedPaletteAndWrapsItsTime) {
+  PlasmaMaps maps;
+  buildPlasmaMaps(maps);
+  ASSERT_EQ(maps.radius.size(), size_t(kPlasmaW) * kPlasmaH);
+  // The pixel nearest the swirl centre (664, 248): x 265, y 99.
+  EXPECT_LT(maps.radius[99 * kPlasmaW + 265], 2.0f);
+  const auto lut = paletteTable();
+  EXPECT_EQ(lut[0], kAcid[0]);
+  std::vector<uint32_t> a(maps.radius.size()), b(a.size());
+  const auto& sine = vorlano::editor::sineTable();
+  paintPlasma(maps, sine.data(), lut.data(), 12.5, 0.3, 0.2, a.data());
+  for (uint32_t p : a) ASSERT_EQ(p >> 24, 0xFFu);
+  paintPlasma(maps, sine.data(), lut.data(), 2012.5, 0.3, 0.2, b.data());
+  EXPECT_EQ(a, b) << "the plasma's time wraps at 2000";
+}
+
 // ---- the slide on a live instance --------------------------------------------------------------
 
 AudioComponent slidoraComponent() {
@@ -118,6 +151,30 @@ TEST_F(SlidoraEditor, FactoryAndLayout) {
             "Clique e arraste para tocar escorregando. Shift: sem grudar nas notas.");
   EXPECT_EQ(slide.accessibilityRole(), ui::AccessibilityRole::Image);
   EXPECT_EQ(slide.accessibilityLabel(), "Vara do trombone: clique e arraste para tocar escorregando");
+}
+
+TEST_F(SlidoraEditor, StageWithoutThePictureShowsNoHornAndMovesNothing) {
+  SlidoraStage_vst3 stage({0, 0, kPanelSize.width, kPanelSize.height});
+  stage.prepare();
+  EXPECT_TRUE(stage.ghosts().empty());
+  EXPECT_EQ(stage.horn(), nullptr);
+  stage.tick(5, 1, 1);
+  EXPECT_NEAR(stage.level(), 0.25, 1e-12);
+  EXPECT_NEAR(stage.trip(), 0.1, 1e-12);
+  // With the picture: seven ghosts under the untinted horn, which stays put.
+  SlidoraStage_vst3 withPhoto({0, 0, kPanelSize.width, kPanelSize.height});
+  const uint8_t opaque[4 * 4 * 4] = {255, 255, 255, 255};
+  withPhoto.setPhoto(ui::Image::fromPixels(opaque, 4, 4, 16, ui::PixelLayout::ARGB32LEPremultiplied));
+  withPhoto.prepare();
+  ASSERT_EQ(withPhoto.ghosts().size(), 7u);
+  ASSERT_NE(withPhoto.horn(), nullptr);
+  withPhoto.tick(5, 0, 0);
+  EXPECT_EQ(withPhoto.horn()->frame(), kHornFrame);
+  const ui::Rect g = withPhoto.ghosts()[2]->frame(), want = ghostFrame(2, 5, 0, 0);
+  EXPECT_NEAR(g.x(), want.x(), 1e-9);
+  EXPECT_NEAR(g.y(), want.y(), 1e-9);
+  EXPECT_NEAR(g.width(), want.width(), 1e-9);
+  EXPECT_DOUBLE_EQ(withPhoto.ghosts()[0]->opacity(), 0.88);
 }
 
 TEST_F(SlidoraEditor, PressPlaysTheSlideAndTheMarkerFollowsTheEngine) {

@@ -1,9 +1,13 @@
 #include "plugins/slidora/editor/SlidoraPanel.h"
 
+#include <algorithm>
+
 #include "platform/ui/graphics_context.h"
+#include "platform/ui/workspace.h"
 #include "plugins/slidora/SlidoraTables.h"
 #include "plugins/slidora/editor/SlidoraColours.h"
 #include "plugins/slidora/editor/SlidoraSlide.h"
+#include "plugins/slidora/editor/SlidoraStage.h"
 
 namespace slidora::editor {
 
@@ -20,8 +24,17 @@ Estado readEstado(AudioUnit au) {
   return e;
 }
 
+double speedFactor(double level, double trip) noexcept {
+  return 0.7 + 1.2 * std::min(level, 1.0) + 1.3 * trip;
+}
+
 SlidoraPanel_vst3::SlidoraPanel_vst3(AudioUnit au) : Panel(au, kPanelSize, vorlano::editor::kRefreshInterval) {
   setWantsLayer(true);
+
+  stage_ = std::make_shared<SlidoraStage_vst3>(ui::Rect{0, 0, kPanelSize.width, kPanelSize.height});
+  stage_->setPhoto(loadTrombonePhoto());
+  stage_->prepare();
+  addSubview(stage_);
 
   slide_ = std::make_shared<SlidoraSlide_vst3>(kSlideFrame);
   slide_->setAu(au_);
@@ -41,7 +54,11 @@ void SlidoraPanel_vst3::drawRect(ui::GraphicsContext& ctx, const ui::Rect&) {
 void SlidoraPanel_vst3::refresh() {
   if (vorlano::editor::pollParameters(au_, seen_)) redrawControls();
   const Estado estado = readEstado(au_);
-  t_ += animationStep();
+  const double trip = seen_[slidora::kViagem] / 100.0;
+  const bool still = ui::accessibilityDisplayShouldReduceMotion();
+  // Louder playing and more Viagem make the whole editor move faster.
+  t_ += animationStep() * (still ? 1 : speedFactor(estado.level, trip));
+  stage_->tick(t_, still ? 0 : estado.level, trip);
   slide_->show(estado.pitch);
 }
 

@@ -2,6 +2,7 @@
 // the slide along the bottom and the logo.
 //
 // Every 0.04 s while visible, refresh() reads the sixteen parameters and the status property and
+// advances the animation (faster when loud and with "Viagem"), ticks the stage and
 // hands the engine's pitch to the slide, whose marker follows what the engine sounds.
 //
 // Made with std::make_shared by the view factory; holds the component instance without owning it
@@ -16,6 +17,7 @@
 namespace slidora::editor {
 
 class SlidoraSlide_vst3;
+class SlidoraStage_vst3;
 
 inline constexpr ui::Size kPanelSize{1000, 780};
 inline constexpr ui::Rect kSlideFrame{16, 684, 968, 80};
@@ -28,6 +30,8 @@ struct Estado {
   std::array<float, 12> eyes{};
 };
 Estado readEstado(AudioUnit au);
+// How fast the animation runs against real time: 0.7 + 1.2 · min(level, 1) + 1.3 · trip (0 … 1).
+double speedFactor(double level, double trip) noexcept;
 
 class SlidoraPanel_vst3 : public vorlano::editor::Panel {
  public:
@@ -40,10 +44,12 @@ class SlidoraPanel_vst3 : public vorlano::editor::Panel {
   double animationTime() const { return t_; }
   const std::array<float, 16>& seen() const { return seen_; }
   SlidoraSlide_vst3& slide() const { return *slide_; }
+  SlidoraStage_vst3& stage() const { return *stage_; }
 
  private:
   std::array<float, 16> seen_{};
   double t_ = 3;
+  std::shared_ptr<SlidoraStage_vst3> stage_;
   std::shared_ptr<SlidoraSlide_vst3> slide_;
 };
 
