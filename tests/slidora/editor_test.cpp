@@ -10,6 +10,8 @@
 #include "platform/ui/window.h"
 #include "plugins/slidora/SlidoraTables.h"
 #include "plugins/slidora/editor/SlideMath.h"
+#include "plugins/slidora/editor/SlidoraKnob.h"
+#include "plugins/slidora/editor/SlidoraKnobMath.h"
 #include "plugins/slidora/editor/SlidoraColours.h"
 #include "plugins/slidora/editor/SlidoraPanel.h"
 #include "plugins/slidora/editor/SlidoraSlide.h"
@@ -74,6 +76,23 @@ TEST(SlidoraPalette, EntriesAndBlends) {
   EXPECT_NEAR(mid.b, (0xFF + 0x8F) / 2.0, 1e-6);
   // Whole turns repeat, negative positions too.
   EXPECT_NEAR(paletteRgb(-0.25).g, paletteRgb(0.75).g, 1e-9);
+}
+
+TEST(SlidoraKnobMath, ValueTexts) {
+  struct Case {
+    AudioUnitParameterID param;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {slidora::kEspiral, 0, "reta"},     {slidora::kEspiral, 7, "+7 st"},  {slidora::kEspiral, -4.6, "-5 st"},
+      {slidora::kEspiral, 0.4, "reta"},   {slidora::kVolume, -0.04, "0,0 dB"}, {slidora::kVolume, -12.5, "-12,5 dB"},
+      {slidora::kVolume, 6, "6,0 dB"},    {slidora::kVara, 35, "35%"},      {slidora::kViagem, 99.6, "100%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(knobValueText(c.param, c.value), c.text) << c.param << " " << c.value;
+  EXPECT_EQ(knobStep(slidora::kEspiral), 1);
+  EXPECT_EQ(knobStep(slidora::kVolume), 1);
+  EXPECT_EQ(knobStep(slidora::kBrilho), 5);
 }
 
 TEST(SlidoraStageMath, GhostsOrbitWiderWhenLoudAndTripping) {
@@ -175,6 +194,33 @@ TEST_F(SlidoraEditor, StageWithoutThePictureShowsNoHornAndMovesNothing) {
   EXPECT_NEAR(g.y(), want.y(), 1e-9);
   EXPECT_NEAR(g.width(), want.width(), 1e-9);
   EXPECT_DOUBLE_EQ(withPhoto.ghosts()[0]->opacity(), 0.88);
+}
+
+TEST_F(SlidoraEditor, EspiralKnobMovesInWholeSemitonesAndDoubleClickRestoresTheDefault) {
+  std::vector<SlidoraKnob_vst3*> knobs;
+  for (const auto& v : panel->subviews())
+    if (auto* k = dynamic_cast<SlidoraKnob_vst3*>(v.get())) knobs.push_back(k);
+  ASSERT_EQ(knobs.size(), 14u);
+  SlidoraKnob_vst3* espiral = nullptr;
+  SlidoraKnob_vst3* vara = nullptr;
+  for (auto* k : knobs) {
+    if (k->param() == slidora::kEspiral) espiral = k;
+    if (k->param() == slidora::kVara) vara = k;
+  }
+  ASSERT_TRUE(espiral && vara);
+  const ui::Point p = window->pointFromTopLeft({espiral->frame().midX(), espiral->frame().midY()});
+  window->mouseDown(p);
+  window->mouseDragged({p.x, p.y + 23});  // 23/180 of the travel: 3.07 semitones
+  EXPECT_EQ(unit.param(slidora::kEspiral), 3);
+  window->mouseUp({p.x, p.y + 23});
+  EXPECT_EQ(espiral->valueText(), "+3 st");
+  unit.setParam(slidora::kVara, 80);
+  const ui::Point q = window->pointFromTopLeft({vara->frame().midX(), vara->frame().midY()});
+  window->mouseDown(q, 0, 2);
+  window->mouseUp(q);
+  EXPECT_EQ(unit.param(slidora::kVara), 35);
+  EXPECT_TRUE(espiral->accessibilityPerformIncrement());
+  EXPECT_EQ(unit.param(slidora::kEspiral), 4);
 }
 
 TEST_F(SlidoraEditor, PressPlaysTheSlideAndTheMarkerFollowsTheEngine) {

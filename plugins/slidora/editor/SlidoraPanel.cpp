@@ -6,6 +6,7 @@
 #include "platform/ui/workspace.h"
 #include "plugins/slidora/SlidoraTables.h"
 #include "plugins/slidora/editor/SlidoraColours.h"
+#include "plugins/slidora/editor/SlidoraKnob.h"
 #include "plugins/slidora/editor/SlidoraSlide.h"
 #include "plugins/slidora/editor/SlidoraStage.h"
 
@@ -24,6 +25,34 @@ Estado readEstado(AudioUnit au) {
   return e;
 }
 
+namespace {
+
+struct KnobRow {
+  ui::Rect frame;
+  AudioUnitParameterID param;
+  const char* label;
+  double hue;
+  const char* help;
+};
+constexpr KnobRow kKnobs[] = {
+    {{30, 406, 134, 122},    0,  "Vara",       0.0 / 14,  "Tempo que a vara leva para escorregar de uma nota à outra."},
+    {{164.5, 406, 134, 122}, 1,  "Brilho",     3.0 / 14,  "Do abafado ao metal aberto."},
+    {{299, 406, 134, 122},   2,  "Uá-uá",      6.0 / 14,  "A mão na campana, abrindo e fechando na batida do Logic."},
+    {{433.5, 406, 134, 122}, 3,  "Tuba",       9.0 / 14,  "Soma uma tuba uma oitava abaixo."},
+    {{568, 406, 134, 122},   4,  "Bichos",     12.0 / 14, "Sons malucos da sua gravação, sorteados junto com as notas."},
+    {{702.5, 406, 134, 122}, 5,  "Distorção",  15.0 / 14, "Da válvula quente ao metal derretido."},
+    {{837, 406, 134, 122},   6,  "Volume",     18.0 / 14, "Volume final."},
+    {{30, 532, 134, 122},    7,  "Flanger",    21.0 / 14, "Avião passando dentro do trombone."},
+    {{164.5, 532, 134, 122}, 8,  "Velocidade", 24.0 / 14, "Rapidez do flanger."},
+    {{299, 532, 134, 122},   9,  "Delay",      27.0 / 14, "Quantidade e repetições do eco, no tempo do Logic."},
+    {{568, 532, 134, 122},   11, "Espiral",    33.0 / 14, "Cada eco sobe ou desce tantos semitons em relação ao anterior."},
+    {{702.5, 532, 134, 122}, 12, "Reverb",     36.0 / 14, "Quantidade de reverb."},
+    {{837, 532, 134, 122},   13, "Tamanho",    39.0 / 14, "Do banheiro à catedral."},
+    {{871, 9, 124, 128},     14, "VIAGEM",     0.28,      "Entorta tudo junto: afinação, flanger, ecos, estéreo e o próprio cenário."},
+};
+
+}  // namespace
+
 double speedFactor(double level, double trip) noexcept {
   return 0.7 + 1.2 * std::min(level, 1.0) + 1.3 * trip;
 }
@@ -35,6 +64,16 @@ SlidoraPanel_vst3::SlidoraPanel_vst3(AudioUnit au) : Panel(au, kPanelSize, vorla
   stage_->setPhoto(loadTrombonePhoto());
   stage_->prepare();
   addSubview(stage_);
+
+  for (const KnobRow& row : kKnobs) {
+    auto knob = std::make_shared<SlidoraKnob_vst3>(row.frame);
+    knob->setAu(au_);
+    knob->setParam(row.param);
+    knob->setLabel(row.label);
+    knob->setHue(row.hue);
+    knob->setup(row.help);
+    addSubview(knob);
+  }
 
   slide_ = std::make_shared<SlidoraSlide_vst3>(kSlideFrame);
   slide_->setAu(au_);
