@@ -1,12 +1,14 @@
 // The groove grid's arithmetic called directly: fields and rows of points, drag values with their
 // rounding and limits, the playhead on short and empty tracks, and the undo list's depth and its
-// skipping of unchanged entries; the knobs' value texts and whole-step scrolling.
+// skipping of unchanged entries; the knobs' value texts and whole-step scrolling; the stage's
+// level, strings, lids and pixel field.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "plugins/ritmello/editor/RitmelloGradeMath.h"
 #include "plugins/ritmello/editor/RitmelloKnobMath.h"
+#include "plugins/ritmello/editor/RitmelloStageMath.h"
 
 namespace {
 
@@ -128,6 +130,44 @@ TEST(RitmelloKnobMath, WholeStepScrollCarriesTheFraction) {
   EXPECT_NEAR(resto, 0.88, 1e-9);
   EXPECT_EQ(passosInteiros(-0.04, 48, resto), -1);  // −1.92 + 0.88 = −1.04
   EXPECT_NEAR(resto, -0.04, 1e-9);
+}
+
+TEST(RitmelloStageMath, LevelStringsAndLids) {
+  EXPECT_EQ(proximoNivel(0, 0), 0);
+  double n = 0;
+  for (int i = 0; i < 4; ++i) n = proximoNivel(n, 0.8);  // −1.9 dB: full scale
+  EXPECT_GT(n, 0.99);
+  EXPECT_NEAR(proximoNivel(1, 0), 0.75, 1e-12);  // release 0.25 per tick
+  EXPECT_EQ(cordaDe(4), 1);
+  EXPECT_EQ(cordaDe(15), 5);
+  EXPECT_EQ(cordaDe(7), 2);
+  EXPECT_EQ(sustoDe(5), 1.0);
+  EXPECT_EQ(sustoDe(6), 0.5);
+  int ticks = 0;
+  for (double f = 1; f != 0; f = decai(f)) ++ticks;
+  EXPECT_EQ(ticks, 19);  // about 0.6 s at 1/30 s
+  EXPECT_EQ(abertura(1, 0, 0, false), 0.5);    // quiet: half open
+  EXPECT_EQ(abertura(1, 0.2, 1, false), 1.0);  // loud
+  EXPECT_NEAR(abertura(4.7 + 0.11, 0, 0, false), 0.0, 1e-9);  // mid-blink
+  EXPECT_EQ(abertura(4.7 + 0.11, 0, 0, true), 0.5);   // no blink with reduced motion
+}
+
+TEST(RitmelloStageMath, FieldIsOpaqueWarmAndBrightensWithLevel) {
+  Mapas m;
+  fazMapas(m);
+  ASSERT_EQ(m.raio.size(), size_t(kCampoW) * kCampoH);
+  std::vector<uint32_t> quiet(m.raio.size()), loud(m.raio.size());
+  pinta(quiet.data(), m, vorlano::editor::sineTable(), 3, 0, 0.3);
+  pinta(loud.data(), m, vorlano::editor::sineTable(), 3, 1, 0.3);
+  long sumQuiet = 0, sumLoud = 0, warm = 0;
+  for (size_t i = 0; i < quiet.size(); ++i) {
+    EXPECT_EQ(quiet[i] >> 24, 0xFFu);
+    sumQuiet += quiet[i] >> 16 & 255;
+    sumLoud += loud[i] >> 16 & 255;
+    warm += (quiet[i] >> 16 & 255) >= (quiet[i] & 255);
+  }
+  EXPECT_GT(sumLoud, sumQuiet);
+  EXPECT_GT(warm, long(quiet.size() * 9 / 10));
 }
 
 }  // namespace

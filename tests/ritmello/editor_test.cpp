@@ -16,6 +16,7 @@
 #include "plugins/ritmello/editor/RitmelloControls.h"
 #include "plugins/ritmello/editor/RitmelloGrade.h"
 #include "plugins/ritmello/editor/RitmelloPanel.h"
+#include "plugins/ritmello/editor/RitmelloStage.h"
 #include "tests/component/Host.h"
 
 extern "C" AudioComponentPlugInInterface* RitmelloFactory(const AudioComponentDescription*);
@@ -274,6 +275,25 @@ TEST_F(RitmelloEditor, BrushChoiceAndGrooveChangedElsewhere) {
   panel->refresh();
   EXPECT_EQ(grade().groove().t[6].volume, 33);
   EXPECT_EQ(grade().undoDepth(), depth);
+}
+
+TEST_F(RitmelloEditor, StageFirstTickOnlyRecordsThenHitsPluckAndStartle) {
+  RitmelloStage_vst3 stage({0, 0, 1040, 780});
+  stage.prepare();
+  PercuInfo info{};
+  info.step = -1;
+  for (uint32_t& h : info.hitsSound) h = 7;
+  stage.anima(0, info, 0, false);
+  for (double f : stage.forca()) EXPECT_EQ(f, 0);
+  EXPECT_EQ(stage.susto(), 0);
+  info.hitsSound[4] += 1;
+  stage.anima(1.0 / 30, info, 0, false);
+  EXPECT_EQ(stage.forca()[1], 0.82);  // plucked, then one tick of decay
+  EXPECT_EQ(stage.susto(), 1.0);
+  info.hitsSound[15] += 1;
+  stage.anima(1.0 / 30, info, 0, false);
+  EXPECT_EQ(stage.forca()[5], 0.82);
+  EXPECT_NEAR(stage.susto(), 0.72, 1e-12);  // the earlier fright fades; the half one is smaller
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "plugins/ritmello/editor/RitmelloBotao.h"
 #include "plugins/ritmello/editor/RitmelloControls.h"
 #include "plugins/ritmello/editor/RitmelloGrade.h"
+#include "plugins/ritmello/editor/RitmelloStage.h"
+#include "platform/ui/workspace.h"
 
 namespace ritmello::editor {
 
@@ -60,6 +62,9 @@ double talvez(double p, double scale) { return chance(p) ? (0.15 + 0.85 * u()) *
 
 RitmelloPanel_vst3::RitmelloPanel_vst3(AudioUnit au) : Panel(au, {1040, 780}, ed::kFastRefreshInterval) {
   setWantsLayer(true);
+  stage_ = std::make_shared<RitmelloStage_vst3>(bounds());
+  stage_->prepare();
+  addSubview(stage_);
   addLogo({936, 14, 72, 72});
   pills({"Parado", "Com o DAW", "Sozinho"}, kTocar, 0xB4F03C, 28, 104, 98);
   pills({"½", "1×", "2×"}, kVelocidade, 0xFFD000, 356, 104, 46);
@@ -190,6 +195,7 @@ void RitmelloPanel_vst3::refresh() {
   }
   if (ed::pollParameters(au_, seen_)) redrawControls();
   grade_->acompanha(info.step);
+  stage_->anima(animationStep(), info, seen_[3] / 100, ui::accessibilityDisplayShouldReduceMotion());
 }
 
 void RitmelloPanel_vst3::drawRect(ui::GraphicsContext& ctx, const ui::Rect& dirty) {

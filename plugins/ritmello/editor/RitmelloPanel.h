@@ -1,11 +1,11 @@
 // RitmelloPanel_vst3: the percussion instrument's editor, a 1040 × 780 panel holding, from back
-// to front, the backdrop, the logo, the play-mode and speed pills, the four action buttons
+// to front, the animated stage, the logo, the play-mode and speed pills, the four action buttons
 // ("GROOVE NOVO", "SURTAR!", "Desfazer", "Limpar"), the groove grid, the eight brush buttons,
 // fifteen knobs and the delay-rhythm and chop pills.
 //
 // Every 1/30 s while visible, refresh() reads the status snapshot (property 64001) and the 19
 // parameters, redraws the knobs and pills after any change and feeds the grid the sequencer's
-// step (the grid reads the groove back itself).
+// step (the grid reads the groove back itself) and moves the stage on.
 //
 // The button actions hold the panel weakly (through a token the panel owns): a button kept after
 // the panel is gone does nothing. Made with std::make_shared by the view factory; holds the component instance
@@ -25,6 +25,7 @@ namespace ritmello::editor {
 
 class RitmelloBotao_vst3;
 class RitmelloGrade_vst3;
+class RitmelloStage_vst3;
 
 inline constexpr int kPanelParams = 19;
 
@@ -45,6 +46,7 @@ class RitmelloPanel_vst3 : public vorlano::editor::Panel {
 
   // ---- for tests ----
   RitmelloGrade_vst3& grade() const { return *grade_; }
+  RitmelloStage_vst3& stage() const { return *stage_; }
   const std::vector<std::shared_ptr<RitmelloBotao_vst3>>& pinceis() const { return pinceis_; }
   const std::vector<std::shared_ptr<RitmelloBotao_vst3>>& botoes() const { return botoes_; }
   const std::array<double, kPanelParams>& seen() const { return seen_; }
@@ -58,6 +60,7 @@ class RitmelloPanel_vst3 : public vorlano::editor::Panel {
 
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
   std::array<double, kPanelParams> seen_{-1};
+  std::shared_ptr<RitmelloStage_vst3> stage_;
   std::shared_ptr<RitmelloGrade_vst3> grade_;
   std::vector<std::shared_ptr<RitmelloBotao_vst3>> pinceis_;
   std::vector<std::shared_ptr<RitmelloBotao_vst3>> botoes_;
