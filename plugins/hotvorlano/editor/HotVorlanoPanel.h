@@ -61,7 +61,7 @@ class HotVorlanoPanel_vst3 : public vorlano::editor::Panel {
 
   std::array<double, kParamCount> seen_{-1};
   double t_ = 0, heard_ = 0;
-  float blocks_ = -1;
+  float blocks_ = 0;  // a counter that never moves (or a failed read) is never awake
   bool awake_ = false;
   HotMeters meters_{};
   std::shared_ptr<HotVorlanoStage_vst3> stage_;
