@@ -8,8 +8,11 @@
 
 #include "platform/ui/run_loop.h"
 #include "platform/ui/window.h"
+#include "platform/ui/workspace.h"
 #include "plugins/slidora/SlidoraTables.h"
 #include "plugins/slidora/editor/SlideMath.h"
+#include "plugins/slidora/editor/SlidoraButton.h"
+#include "plugins/slidora/editor/Surpresa.h"
 #include "plugins/slidora/editor/SlidoraKnob.h"
 #include "plugins/slidora/editor/SlidoraKnobMath.h"
 #include "plugins/slidora/editor/SlidoraColours.h"
@@ -93,6 +96,20 @@ TEST(SlidoraKnobMath, ValueTexts) {
   EXPECT_EQ(knobStep(slidora::kEspiral), 1);
   EXPECT_EQ(knobStep(slidora::kVolume), 1);
   EXPECT_EQ(knobStep(slidora::kBrilho), 5);
+}
+
+TEST(SlidoraSurpresa, DrawsWithinRangeOrSwitchesOff) {
+  const SurpresaRow& espiral = kSurpresa[10];
+  ASSERT_EQ(espiral.param, slidora::kEspiral);
+  EXPECT_EQ(surpresaValue(espiral, 10000, 0), 12);
+  EXPECT_EQ(surpresaValue(espiral, 0, 499), -12);
+  EXPECT_EQ(surpresaValue(espiral, 5210, 499), 1);  // -12 + 24 · 0.521 = 0.504: whole semitones
+  EXPECT_EQ(surpresaValue(espiral, 10000, 500), 0) << "failed its chance: no pitch step";
+  EXPECT_DOUBLE_EQ(surpresaValue(kSurpresa[0], 5000, 999), 45);  // Vara always draws
+  for (const SurpresaRow& row : kSurpresa) {
+    EXPECT_NE(row.param, slidora::kVolume);
+    EXPECT_NE(row.param, slidora::kSolo);
+  }
 }
 
 TEST(SlidoraStageMath, GhostsOrbitWiderWhenLoudAndTripping) {
@@ -221,6 +238,34 @@ TEST_F(SlidoraEditor, EspiralKnobMovesInWholeSemitonesAndDoubleClickRestoresTheD
   EXPECT_EQ(unit.param(slidora::kVara), 35);
   EXPECT_TRUE(espiral->accessibilityPerformIncrement());
   EXPECT_EQ(unit.param(slidora::kEspiral), 4);
+}
+
+TEST_F(SlidoraEditor, ButtonsSelectRhythmToggleSoloAndSurprise) {
+  std::vector<SlidoraButton_vst3*> buttons;
+  for (const auto& v : panel->subviews())
+    if (auto* b = dynamic_cast<SlidoraButton_vst3*>(v.get())) buttons.push_back(b);
+  ASSERT_EQ(buttons.size(), 7u);
+  auto click = [&](SlidoraButton_vst3* b) {
+    const ui::Point p = window->pointFromTopLeft({b->frame().midX(), b->frame().midY()});
+    window->mouseDown(p);
+    window->mouseUp(p);
+  };
+  EXPECT_TRUE(buttons[1]->selected());
+  click(buttons[4]);
+  EXPECT_EQ(unit.param(slidora::kRitmo), 4);
+  EXPECT_TRUE(buttons[4]->selected());
+  EXPECT_FALSE(buttons[1]->selected());
+  EXPECT_EQ(buttons[4]->accessibilityLabel(), "Eco em semicolcheia");
+  click(buttons[6]);  // Solo on → off
+  EXPECT_EQ(unit.param(slidora::kSolo), 0);
+  unit.setParam(slidora::kVolume, -7);
+  ui::seedRandom(7);
+  click(buttons[5]);
+  EXPECT_EQ(unit.param(slidora::kVolume), -7);
+  EXPECT_EQ(unit.param(slidora::kSolo), 0);
+  const double espiral = unit.param(slidora::kEspiral);
+  EXPECT_EQ(espiral, std::round(espiral));
+  EXPECT_EQ(buttons[5]->accessibilityLabel(), "Surtar: sorteia os efeitos");
 }
 
 TEST_F(SlidoraEditor, PressPlaysTheSlideAndTheMarkerFollowsTheEngine) {

@@ -5,6 +5,7 @@
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/workspace.h"
 #include "plugins/slidora/SlidoraTables.h"
+#include "plugins/slidora/editor/SlidoraButton.h"
 #include "plugins/slidora/editor/SlidoraColours.h"
 #include "plugins/slidora/editor/SlidoraKnob.h"
 #include "plugins/slidora/editor/SlidoraSlide.h"
@@ -51,6 +52,27 @@ constexpr KnobRow kKnobs[] = {
     {{871, 9, 124, 128},     14, "VIAGEM",     0.28,      "Entorta tudo junto: afinação, flanger, ecos, estéreo e o próprio cenário."},
 };
 
+struct ButtonRow {
+  ui::Rect frame;
+  AudioUnitParameterID param;
+  int value;
+  const char* label;
+  double hue;
+  const char* spoken;
+  const char* help;
+};
+constexpr char kRitmoHelp[] = "Tempo entre os ecos.";
+constexpr ButtonRow kButtons[] = {
+    {{440, 540, 55, 32},  10, 0,  "1/4",     0.42, "Eco em semínima",            kRitmoHelp},
+    {{499, 540, 55, 32},  10, 1,  "1/8 .",   0.42, "Eco em colcheia pontuada",   kRitmoHelp},
+    {{440, 576, 55, 32},  10, 2,  "1/8",     0.42, "Eco em colcheia",            kRitmoHelp},
+    {{499, 576, 55, 32},  10, 3,  "1/8 T",   0.42, "Eco em tercina de colcheia", kRitmoHelp},
+    {{440, 612, 114, 32}, 10, 4,  "1/16",    0.42, "Eco em semicolcheia",        kRitmoHelp},
+    {{724, 22, 138, 46},  16, -2, "SURTAR!", 0,    "Surtar: sorteia os efeitos", "Sorteia os efeitos. Volume e Solo não mudam."},
+    {{724, 76, 138, 34},  15, -1, "Solo",    0.5,  "Solo",
+     "Ligado: uma nota por vez, com a vara ligando as notas.\nDesligado: toca acordes, como uma banda."},
+};
+
 }  // namespace
 
 double speedFactor(double level, double trip) noexcept {
@@ -73,6 +95,18 @@ SlidoraPanel_vst3::SlidoraPanel_vst3(AudioUnit au) : Panel(au, kPanelSize, vorla
     knob->setHue(row.hue);
     knob->setup(row.help);
     addSubview(knob);
+  }
+
+  for (const ButtonRow& row : kButtons) {
+    auto button = std::make_shared<SlidoraButton_vst3>(row.frame);
+    button->setAu(au_);
+    button->setParam(row.param);
+    button->setValue(row.value);
+    button->setHue(row.hue);
+    button->setLabel(row.label);
+    button->setSpoken(row.spoken);
+    button->setToolTip(row.help);
+    addSubview(button);
   }
 
   slide_ = std::make_shared<SlidoraSlide_vst3>(kSlideFrame);
