@@ -10,7 +10,9 @@
 #include "platform/ui/window.h"
 #include "platform/ui/workspace.h"
 #include "plugins/slidora/SlidoraTables.h"
+#include "plugins/slidora/editor/EyesMath.h"
 #include "plugins/slidora/editor/SlideMath.h"
+#include "plugins/slidora/editor/SlidoraEyes.h"
 #include "plugins/slidora/editor/SlidoraButton.h"
 #include "plugins/slidora/editor/Surpresa.h"
 #include "plugins/slidora/editor/SlidoraKnob.h"
@@ -110,6 +112,21 @@ TEST(SlidoraSurpresa, DrawsWithinRangeOrSwitchesOff) {
     EXPECT_NE(row.param, slidora::kVolume);
     EXPECT_NE(row.param, slidora::kSolo);
   }
+}
+
+TEST(SlidoraEyesMath, GridHitsOpeningAndLids) {
+  // 276 × 236: columns 69 apart, odd columns 18 points lower.
+  EXPECT_EQ(eyeCentre(0, 276, 236), (ui::Point{34.5, 236.0 / 6 - 9}));
+  EXPECT_EQ(eyeCentre(5, 276, 236), (ui::Point{103.5, 236.0 / 2 + 9}));
+  for (int i = 0; i < kEyeCount; ++i) EXPECT_EQ(eyeAt(eyeCentre(i, 276, 236), 276, 236), i);
+  EXPECT_EQ(eyeAt({69, 236.0 / 3}, 276, 236), -1) << "the gap between eyes";
+  float pop = 0;
+  for (int k = 0; k < 4; ++k) pop = popStep(pop, true);
+  EXPECT_GT(pop, 0.97f);
+  EXPECT_EQ(lidFor(3, 10, pop), 0) << "wide open while playing";
+  EXPECT_NEAR(popStep(1, false), 0.85f, 1e-6);
+  EXPECT_EQ(lidFor(0, 0, 0), 1) << "phase 0 blinks";
+  EXPECT_NEAR(lidFor(0, 1, 0), 0.3 + 0.12 * std::sin(0.7), 1e-6);
 }
 
 TEST(SlidoraStageMath, GhostsOrbitWiderWhenLoudAndTripping) {
@@ -266,6 +283,26 @@ TEST_F(SlidoraEditor, ButtonsSelectRhythmToggleSoloAndSurprise) {
   const double espiral = unit.param(slidora::kEspiral);
   EXPECT_EQ(espiral, std::round(espiral));
   EXPECT_EQ(buttons[5]->accessibilityLabel(), "Surtar: sorteia os efeitos");
+}
+
+TEST_F(SlidoraEditor, EyeClickPlaysItsSoundOnceAndTheEyeOpens) {
+  SlidoraEyes_vst3& eyes = panel->eyes();
+  const ui::Point c = eyeCentre(2, kEyesFrame.width(), kEyesFrame.height());
+  const ui::Point p = window->pointFromTopLeft({kEyesFrame.x() + c.x, kEyesFrame.y() + c.y});
+  window->mouseDown(p);
+  window->mouseDragged({p.x + 3, p.y});  // the same eye: no second note
+  window->mouseUp({p.x + 3, p.y});
+  EXPECT_EQ(eyes.held(), 2);
+  render();
+  const Estado e = readEstado(unit.au);
+  EXPECT_EQ(e.eyes[2], 1.0f);
+  for (int i = 0; i < 12; ++i)
+    if (i != 2) {
+      EXPECT_EQ(e.eyes[size_t(i)], 0.0f) << i;
+    }
+  for (int k = 0; k < 4; ++k) tick();
+  EXPECT_GT(eyes.pop(2), 0.9f);
+  EXPECT_EQ(eyes.lid(2), 0);
 }
 
 TEST_F(SlidoraEditor, PressPlaysTheSlideAndTheMarkerFollowsTheEngine) {

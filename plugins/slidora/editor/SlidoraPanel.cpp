@@ -7,6 +7,7 @@
 #include "plugins/slidora/SlidoraTables.h"
 #include "plugins/slidora/editor/SlidoraButton.h"
 #include "plugins/slidora/editor/SlidoraColours.h"
+#include "plugins/slidora/editor/SlidoraEyes.h"
 #include "plugins/slidora/editor/SlidoraKnob.h"
 #include "plugins/slidora/editor/SlidoraSlide.h"
 #include "plugins/slidora/editor/SlidoraStage.h"
@@ -87,6 +88,10 @@ SlidoraPanel_vst3::SlidoraPanel_vst3(AudioUnit au) : Panel(au, kPanelSize, vorla
   stage_->prepare();
   addSubview(stage_);
 
+  eyes_ = std::make_shared<SlidoraEyes_vst3>(kEyesFrame);
+  eyes_->setAu(au_);
+  addSubview(eyes_);
+
   for (const KnobRow& row : kKnobs) {
     auto knob = std::make_shared<SlidoraKnob_vst3>(row.frame);
     knob->setAu(au_);
@@ -132,6 +137,7 @@ void SlidoraPanel_vst3::refresh() {
   // Louder playing and more Viagem make the whole editor move faster.
   t_ += animationStep() * (still ? 1 : speedFactor(estado.level, trip));
   stage_->tick(t_, still ? 0 : estado.level, trip);
+  eyes_->tick(estado.eyes.data(), t_);
   slide_->show(estado.pitch);
 }
 
