@@ -144,6 +144,23 @@ TEST(SlidoraStageMath, GhostsOrbitWiderWhenLoudAndTripping) {
   }
 }
 
+TEST(SlidoraStageMath, TitleWavesAroundItsBand) {
+  // At t 0 and trip 0, a baseline point of the first glyph's origin: x 34 + 5 sin 0, y 84 + 29 · 0.84.
+  const ui::Point p = titlePoint(0, 0, 0, 400, 0, 0);
+  EXPECT_NEAR(p.x, 34, 1e-9);
+  EXPECT_NEAR(p.y, 84 + 29 * 0.84, 1e-9);
+  // In the middle the word is 1.26 / 0.84 times taller than at its ends.
+  const double mid = titlePoint(0, 0, 200, 400, 0, 0).y - titlePoint(0, 58, 200, 400, 0, 0).y;
+  const double end = titlePoint(0, 0, 0, 400, 0, 0).y - titlePoint(0, 58, 0, 400, 0, 0).y;
+  EXPECT_NEAR(mid / end, 1.26 / 0.84, 0.02);
+  // A straight segment becomes four.
+  ui::Path line;
+  line.moveTo({0, 0});
+  line.lineTo({40, 0});
+  const ui::Path bent = titlePath({{line, 0}}, 400, 1, 0.5);
+  EXPECT_EQ(bent.elements().size(), 5u);
+}
+
 TEST(SlidoraStageMath, PlasmaIsOpaqueShadedPaletteAndWrapsItsTime) {
   PlasmaMaps maps;
   buildPlasmaMaps(maps);

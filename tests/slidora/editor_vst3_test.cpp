@@ -48,6 +48,12 @@ TEST(SlidoraEditorVst3, FirstFrameAtTheDefaults) {
   // An octave line in ink at C3 (pitch 60: 22 + 24/36 · 924 points into the slide).
   const int c3 = 16 + 22 + 616;
   EXPECT_LT(std::max({s.at(c3, 684 + 60).r, s.at(c3, 684 + 60).g}), 80) << "C3 line";
+  // The title's cream face in the top left, the horn's brass across the middle.
+  int cream = 0;
+  for (int y = 40; y < 130; ++y)
+    for (int x = 34; x < 420; ++x) cream += near(s.at(x, y), 0xFFF6DC, 20);
+  EXPECT_GT(cream, 3000) << "title";
+  EXPECT_TRUE(near(s.at(1000 / 2 - 100, 117 + 250 * 200 / 500 + 2), 0xE8B03A, 60)) << "horn";
   // No marker before the engine has played.
   const Pixel mid = s.at(16 + 484, 684 + 70);
   EXPECT_FALSE(near(mid, 0xFFF6DC, 20)) << "no marker";

@@ -1,6 +1,7 @@
 #include "plugins/slidora/editor/SlidoraStage.h"
 
 #include "platform/ui/bitmap_context.h"
+#include "platform/ui/font.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/resources.h"
 #include "plugins/slidora/editor/SlidoraColours.h"
@@ -69,6 +70,10 @@ void SlidoraStage_vst3::prepare() {
   }
 
   const ui::Color ink = ui::Color::rgb(kInk);
+  letters_.clear();
+  for (double width : {30.0, 22.0, 14.0, 7.0}) letters_.push_back(rootShapeLayer(width, ink, std::nullopt));
+  letters_.push_back(rootShapeLayer(0, std::nullopt, ui::Color::rgb(kCream)));
+
   ui::Path area;
   area.addRoundedRect(kKnobArea, kKnobAreaRadius);
   rootShapeLayer(16, ink, std::nullopt)->setPath(area);
@@ -78,6 +83,16 @@ void SlidoraStage_vst3::prepare() {
   well.addRoundedRect(kViagemWell, kViagemWellRadius);
   rootShapeLayer(7, ink, std::nullopt)->setPath(well);
   rootShapeLayer(3, ui::Color::srgb(1, 0.7667, 0.00057), ui::Color::rgb(kInk, 0.93))->setPath(well);
+
+  glyphs_.clear();
+  titleW_ = 0;
+  const ui::Font font = ui::Font::named("AvenirNext-Heavy", 77).value_or(ui::Font::system(77, ui::FontWeight::Heavy));
+  for (char c : std::string_view("SLIDORA")) {
+    const uint32_t glyph = font.glyphForCharacter(char32_t(c));
+    if (glyph == 0) continue;
+    glyphs_.push_back({font.pathForGlyph(glyph), titleW_});
+    titleW_ += font.advanceForGlyph(glyph) + 6;
+  }
 }
 
 void SlidoraStage_vst3::tick(double t, double level, double trip) {
@@ -94,6 +109,11 @@ void SlidoraStage_vst3::compose() {
     showPixels();
   }
   for (size_t h = 0; h < ghosts_.size(); ++h) ghosts_[h]->setFrame(ghostFrame(int(h), t_, level_, trip_));
+  if (letters_.size() != 5 || glyphs_.empty()) return;
+  const ui::Path word = titlePath(glyphs_, titleW_, t_, trip_);
+  for (const auto& letter : letters_) letter->setPath(word);
+  letters_[1]->setStrokeColor(palette(0.04 * t_ + 0.2));
+  letters_[3]->setStrokeColor(palette(0.04 * t_ + 0.6));
 }
 
 }  // namespace slidora::editor

@@ -1,6 +1,6 @@
 // SlidoraStage_vst3: the editor's animated backdrop over the whole panel: a low-resolution plasma
 // swirling around a centre near the trombone, the trombone picture with seven tinted ghosts that
-// swing wider with the level and "Viagem", and the two dark frames (the knob area and the Viagem
+// swing wider with the level and "Viagem", the wobbling layered title and the two dark frames (the knob area and the Viagem
 // well). It follows the level and trip the panel's timer hands over (tick).
 //
 // Without the picture resource it shows only the plasma and the frames, and nothing moves but the
@@ -40,6 +40,8 @@ class SlidoraStage_vst3 : public vorlano::editor::Stage {
   double level_ = 0, trip_ = 0;
   std::vector<std::shared_ptr<ui::Layer>> ghosts_;
   std::shared_ptr<ui::Layer> horn_;
+  std::vector<TitleGlyph> glyphs_;
+  double titleW_ = 0;
 };
 
 // The trombone picture from the bundle's resources ("trombone", "png"); null when missing.

@@ -72,3 +72,49 @@ ui::Rect ghostFrame(int h, double t, double level, double trip) noexcept {
 }
 
 }  // namespace slidora::editor
+
+namespace slidora::editor {
+
+ui::Point titlePoint(double px, double py, double gx, double titleW, double t, double trip) noexcept {
+  const double X = px + gx;
+  const double e = titleW > 0 ? X / titleW : 0;
+  const double v = py / 58;
+  return {X + 34 + 5 * std::sin(6 * e + 3 * v + 0.9 * t),
+          84 - 58 * (v - 0.5) * (0.84 + 0.42 * std::sin(std::numbers::pi * e)) + (4 + 7 * trip) * std::sin(9 * e - 1.3 * t)};
+}
+
+ui::Path titlePath(const std::vector<TitleGlyph>& glyphs, double titleW, double t, double trip) {
+  ui::Path out;
+  for (const TitleGlyph& g : glyphs) {
+    auto map = [&](ui::Point p) { return titlePoint(p.x, p.y, g.x, titleW, t, trip); };
+    ui::Point last{}, start{};
+    for (const ui::PathElement& e : g.outline.elements()) {
+      switch (e.type) {
+        case ui::PathElementType::MoveTo:
+          out.moveTo(map(e.points[0]));
+          last = start = e.points[0];
+          break;
+        case ui::PathElementType::LineTo:
+          for (int k = 1; k <= 4; ++k)
+            out.lineTo(map({last.x + (e.points[0].x - last.x) * k / 4, last.y + (e.points[0].y - last.y) * k / 4}));
+          last = e.points[0];
+          break;
+        case ui::PathElementType::QuadTo:
+          out.quadTo(map(e.points[0]), map(e.points[1]));
+          last = e.points[1];
+          break;
+        case ui::PathElementType::CurveTo:
+          out.curveTo(map(e.points[0]), map(e.points[1]), map(e.points[2]));
+          last = e.points[2];
+          break;
+        case ui::PathElementType::Close:
+          out.close();
+          last = start;
+          break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace slidora::editor

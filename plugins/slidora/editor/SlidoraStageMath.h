@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/geometry.h"
+#include "platform/ui/path.h"
 
 namespace slidora::editor {
 
@@ -34,5 +35,19 @@ void paintPlasma(const PlasmaMaps& maps, const float* sine, const uint32_t* lut,
 ui::Rect ghostFrame(int h, double t, double level, double trip) noexcept;
 // How far the ghosts orbit per step of k: 16 · min(level, 1) + 7 · trip + 5.
 double ghostAmplitude(double level, double trip) noexcept;
+
+}  // namespace slidora::editor
+
+namespace slidora::editor {
+
+// One title glyph: its outline (font units, y up from the baseline) and its x offset.
+struct TitleGlyph {
+  ui::Path outline;
+  double x;
+};
+// A title point (px, py) of a glyph at offset gx, in stage points, waving with t and trip.
+ui::Point titlePoint(double px, double py, double gx, double titleW, double t, double trip) noexcept;
+// The whole title path; straight segments are split in four so their edges bend with the wave.
+ui::Path titlePath(const std::vector<TitleGlyph>& glyphs, double titleW, double t, double trip);
 
 }  // namespace slidora::editor
