@@ -272,6 +272,10 @@ TEST_F(SlidoraEditor, EspiralKnobMovesInWholeSemitonesAndDoubleClickRestoresTheD
   EXPECT_EQ(unit.param(slidora::kVara), 35);
   EXPECT_TRUE(espiral->accessibilityPerformIncrement());
   EXPECT_EQ(unit.param(slidora::kEspiral), 4);
+  window->scrollWheel(p, 0.3, true);  // any upward delta: one semitone
+  EXPECT_EQ(unit.param(slidora::kEspiral), 5);
+  window->scrollWheel(q, 1, false);  // one notch: 8/400 of the travel
+  EXPECT_NEAR(unit.param(slidora::kVara), 37, 1e-4);
 }
 
 TEST_F(SlidoraEditor, ButtonsSelectRhythmToggleSoloAndSurprise) {

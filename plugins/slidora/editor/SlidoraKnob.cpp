@@ -28,6 +28,17 @@ double SlidoraKnob_vst3::valueFor(double pos) const {
 
 std::string SlidoraKnob_vst3::valueText() const { return knobValueText(param_, value()); }
 
+void SlidoraKnob_vst3::scrollWheel(const ui::Event& e) {
+  double d = e.scrollingDeltaY * (e.hasPreciseScrollingDeltas ? 1 : 8);
+  if (e.isDirectionInvertedFromDevice) d = -d;
+  if (d == 0) return;
+  if (param_ == slidora::kEspiral) {
+    applyOnce(std::clamp(std::round(value()) + (d > 0 ? 1 : -1), -12.0, 12.0));
+    return;
+  }
+  applyOnce(valueFor(std::clamp(posFor(value()) + d / 400, 0.0, 1.0)));
+}
+
 bool SlidoraKnob_vst3::step(double by) {
   applyOnce(std::clamp(value() + by, double(info_.minValue), double(info_.maxValue)));
   return true;

@@ -21,6 +21,9 @@ class SlidoraKnob_vst3 : public vorlano::editor::Knob {
   double valueFor(double pos) const override;
   std::string valueText() const override;
   double dragPoints(bool fine) const override { return fine ? 900 : 180; }
+  // One notch of a line wheel moves 8/400 of the travel, a trackpad point 1/400; "Espiral" steps
+  // one semitone per event whatever the delta.
+  void scrollWheel(const ui::Event& e) override;
   std::string accessibilityLabel() const override { return label_; }
   bool accessibilityPerformIncrement() override;
   bool accessibilityPerformDecrement() override;
