@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/editor/host/EditorHost.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/editor/host/Golden.h"
 
 namespace {
@@ -19,15 +20,7 @@ using editortest::EditorHost;
 using editortest::Module;
 using Pixel = ui::Snapshot::Pixel;
 
-Module& hotBundle() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_HOTVORLANO_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& hotBundle() { return vorlano::test::bundleModule(VORLANO_HOTVORLANO_BUNDLE); }
 
 constexpr ui::Rect kFreak{712, 30, 136, 46};
 

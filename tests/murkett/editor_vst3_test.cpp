@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/editor/host/EditorHost.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/editor/host/Golden.h"
 
 namespace {
@@ -17,15 +18,7 @@ using editortest::EditorHost;
 using editortest::Module;
 using Pixel = ui::Snapshot::Pixel;
 
-Module& murkettBundle() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_MURKETT_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& murkettBundle() { return vorlano::test::bundleModule(VORLANO_MURKETT_BUNDLE); }
 
 // The panel's layout, in points from its top left.
 ui::Rect syncFrame(int i) { return {38 + 98.5 * i, 330, 94.5, 36}; }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/editor/host/EditorHost.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/editor/host/Golden.h"
 
 namespace {
@@ -20,15 +21,7 @@ using editortest::Module;
 using vorlano::host::HostEdit;
 using Pixel = ui::Snapshot::Pixel;
 
-Module& ritmelloBundle() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_RITMELLO_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& ritmelloBundle() { return vorlano::test::bundleModule(VORLANO_RITMELLO_BUNDLE); }
 
 constexpr ui::Point kGrid{40, 202};
 ui::Point cellCentre(int row, int step) { return {kGrid.x + 246 + 41 * step + 20.5, kGrid.y + 34 * row + 17}; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/editor/host/EditorHost.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/editor/host/Golden.h"
 
 namespace {
@@ -16,15 +17,7 @@ using editortest::EditorHost;
 using editortest::Module;
 using Pixel = ui::Snapshot::Pixel;
 
-Module& slidoraBundle() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_SLIDORA_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& slidoraBundle() { return vorlano::test::bundleModule(VORLANO_SLIDORA_BUNDLE); }
 
 bool near(const Pixel& p, uint32_t rgb, int tolerance = 12) {
   auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };

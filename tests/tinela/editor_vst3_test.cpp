@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/editor/host/EditorHost.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/editor/host/Golden.h"
 
 namespace {
@@ -19,15 +20,7 @@ using editortest::EditorHost;
 using editortest::Module;
 using Pixel = ui::Snapshot::Pixel;
 
-Module& tinelaBundle() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_TINELA_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& tinelaBundle() { return vorlano::test::bundleModule(VORLANO_TINELA_BUNDLE); }
 
 bool near(const Pixel& p, uint32_t rgb, int tolerance = 14) {
   auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };

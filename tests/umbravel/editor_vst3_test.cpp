@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/editor/host/EditorHost.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/editor/host/Golden.h"
 #include "tests/umbravel/fixtures.h"
 
@@ -22,15 +23,7 @@ using editortest::Module;
 using vorlano::host::HostEdit;
 using Pixel = ui::Snapshot::Pixel;
 
-Module& umbravelBundle() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_UMBRAVEL_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& umbravelBundle() { return vorlano::test::bundleModule(VORLANO_UMBRAVEL_BUNDLE); }
 
 // The panel's layout, in points from its top left.
 constexpr ui::Rect kTarget{104, 378, 360, 42};
