@@ -25,21 +25,10 @@ struct Started : vorlano::test::StartedBundle {
 };
 
 TEST(HotVorlanoBundle, DescribesItself) {
-  sb::IPluginFactory& factory = *hotVorlano().factory();
-  sb::PClassInfo ci;
-  ASSERT_EQ(factory.getClassInfo(0, &ci), sb::kResultOk);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), "TOVWORLDHotVVST3");
-  EXPECT_STREQ(ci.name, "Hot Vorlano");
-  EXPECT_STREQ(ci.category, "Audio Module Class");
+  vorlano::test::expectClassInfo(hotVorlano(), "TOVWORLDHotVVST3", "Hot Vorlano",
+                                 "Fx|Distortion|Modulation", "1.0.0");
   void* obj = nullptr;
-  ASSERT_EQ(factory.queryInterface(sb::IPluginFactory2::iid, &obj), sb::kResultOk);
-  sb::PClassInfo2 ci2;
-  ASSERT_EQ(static_cast<sb::IPluginFactory2*>(obj)->getClassInfo2(0, &ci2), sb::kResultOk);
-  EXPECT_STREQ(ci2.subCategories, "Fx|Distortion|Modulation");
-  EXPECT_STREQ(ci2.version, "1.0.0");
-  EXPECT_STREQ(ci2.vendor, "VORLANO");
-  obj = nullptr;
-  EXPECT_EQ(factory.queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
+  EXPECT_EQ(hotVorlano().factory()->queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
 
   Started s;
   const auto params = s.instance->parameters();

@@ -26,19 +26,10 @@ struct Started : vorlano::test::StartedBundle {
 };
 
 TEST(MurkettBundle, DescribesItself) {
-  sb::IPluginFactory& factory = *murkett().factory();
-  sb::PClassInfo ci;
-  ASSERT_EQ(factory.getClassInfo(0, &ci), sb::kResultOk);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), "TOVWORLDMrKtVST3");
-  EXPECT_STREQ(ci.name, "Delay Distort Tov");
+  vorlano::test::expectClassInfo(murkett(), "TOVWORLDMrKtVST3", "Delay Distort Tov",
+                                 "Fx|Delay|Distortion", "1.2.0");
   void* obj = nullptr;
-  ASSERT_EQ(factory.queryInterface(sb::IPluginFactory2::iid, &obj), sb::kResultOk);
-  sb::PClassInfo2 ci2;
-  ASSERT_EQ(static_cast<sb::IPluginFactory2*>(obj)->getClassInfo2(0, &ci2), sb::kResultOk);
-  EXPECT_STREQ(ci2.subCategories, "Fx|Delay|Distortion");
-  EXPECT_STREQ(ci2.version, "1.2.0");
-  obj = nullptr;
-  EXPECT_EQ(factory.queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
+  EXPECT_EQ(murkett().factory()->queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
 
   Started s;
   const auto params = s.instance->parameters();

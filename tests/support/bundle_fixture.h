@@ -27,6 +27,25 @@ inline host::Module& bundleModule(const std::string& path) {
   return *m;
 }
 
+// What the module's factory tells a host that scans it about its one class.
+inline void expectClassInfo(host::Module& module, const char* classId, const char* title,
+                            const char* subcategories, const char* version) {
+  namespace sb = Steinberg;
+  sb::IPluginFactory& factory = *module.factory();
+  sb::PClassInfo ci;
+  ASSERT_EQ(factory.getClassInfo(0, &ci), sb::kResultOk);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), classId);
+  EXPECT_STREQ(ci.name, title);
+  EXPECT_STREQ(ci.category, "Audio Module Class");
+  void* obj = nullptr;
+  ASSERT_EQ(factory.queryInterface(sb::IPluginFactory2::iid, &obj), sb::kResultOk);
+  sb::PClassInfo2 ci2;
+  ASSERT_EQ(static_cast<sb::IPluginFactory2*>(obj)->getClassInfo2(0, &ci2), sb::kResultOk);
+  EXPECT_STREQ(ci2.subCategories, subcategories);
+  EXPECT_STREQ(ci2.version, version);
+  EXPECT_STREQ(ci2.vendor, "VORLANO");
+}
+
 struct StartedBundle {
   host::RunLoop loop;
   host::HostApplication context{&loop};
