@@ -2,32 +2,13 @@
 // table through which the platform reaches every other entry point.
 //
 // A plug-in describes itself with a struct `T` in an unnamed namespace of its own component source
-// and exports the factory with VORLANO_EXPORT_COMPONENT_FACTORY. `T` supplies:
-//   kMode                      Mode::Effect or Mode::Instrument
-//   N, kParams[N], kPresets[]  the parameter and factory-preset tables
-//   Engine, Own                the engine (held by value) and the plug-in's own record members
-//   kBundleIdentifier          the bundle identifier the editor-view property looks up
-//   kViewFactoryClass          the class name that property returns ("<Product>ViewFactory_vst3")
-//   kRowFlags, highResolution(id)   how parameter information flags are published
-//   tailSeconds(p)             the TailTime property
-//   effects:     process(p, ins, outs, frames); optional prepare(p), clear(p)
-//   instruments: kMinSampleBytes, kBendRange, kAsksTransport, prepare(p, samples), reset(p),
-//                beginRender(p, tempo, playing), renderFrames(p, left, right, frames),
-//                noteOn(p, note, velocity), noteOff(p, note), controlChange(p, cc, value),
-//                pitchBend(p, semitones); optional kInternalStatus with internalEvent(p, event);
-//                optional beginRenderAtPosition(p, HostPosition) in place of beginRender,
-//                underQueueLock(p) (runs while the render holds the queue lock)
-//   optional: valueNames(id), latencySeconds(p), kChannelInfos, customShape/customGet/customSet,
-//             customSetNotifies(id) (false: a custom write that tells no listener),
-//             parameterWritten(p, id) or parameterWritten(p, id, changed),
-//             saveExtraState/checkExtraState/loadExtraState, close(p)
-//   effects, optional: kAcceptsFewerInputChannels, kBypassInEngine, kSkipsHostTempo,
-//             afterInitialize(p) (see EffectRender.h)
-// Every function runs on the thread of the entry point that calls it (see each header).
+// and exports the factory with VORLANO_EXPORT_COMPONENT_FACTORY. What `T` must and may supply is
+// listed, and checked by the compiler, in Contract.h.
 #pragma once
 
 #include <new>
 
+#include "framework/component/Contract.h"
 #include "framework/component/EffectRender.h"
 #include "framework/component/InstrumentRender.h"
 #include "framework/component/Properties.h"
@@ -145,6 +126,7 @@ AudioComponentPlugInInterface* factory(const AudioComponentDescription* desc) no
 
 // Exports the component factory of a plug-in under its product name ("MurkettFactory").
 #define VORLANO_EXPORT_COMPONENT_FACTORY(name, Traits)                                   \
+  static_assert(::vorlano::PluginTraits<Traits>);                                       \
   extern "C" __attribute__((visibility("default"))) AudioComponentPlugInInterface* name( \
       const AudioComponentDescription* desc) {                                          \
     return ::vorlano::factory<Traits>(desc);                                            \

@@ -15,6 +15,7 @@ using vorlano::Plugin;
 
 struct HotVorlano {
   static constexpr vorlano::Mode kMode = vorlano::Mode::Effect;
+  static constexpr vorlano::HookList kHooks{"kBypassInEngine", "kRunsUnderBypass", "kSkipsHostTempo", "valueNames", "latencySeconds", "customShape", "customGet"};
   static constexpr int N = hotvorlano::kParamCount;
   using Engine = HotEngine;
   struct Own {};

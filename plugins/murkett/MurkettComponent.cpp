@@ -13,6 +13,7 @@ using vorlano::Plugin;
 
 struct Murkett {
   static constexpr vorlano::Mode kMode = vorlano::Mode::Effect;
+  static constexpr vorlano::HookList kHooks{"valueNames", "customShape", "customGet"};
   static constexpr int N = murkett::kParamCount;
   using Engine = DirtyDelay;
   struct Own {};

@@ -36,6 +36,7 @@ const Lista& presets() {
 
 struct Ritmello {
   static constexpr vorlano::Mode kMode = vorlano::Mode::Instrument;
+  static constexpr vorlano::HookList kHooks{"valueNames", "underQueueLock", "initialPresent", "copyFactoryPresets", "applyPreset", "beginRenderAtPosition", "customShape", "customGet", "customSet", "saveExtraState", "loadExtraState"};
   static constexpr int N = kParamCount;
   using Engine = Percu;
   struct Own {

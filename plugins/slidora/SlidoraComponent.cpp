@@ -17,6 +17,7 @@ using vorlano::Plugin;
 
 struct Slidora {
   static constexpr vorlano::Mode kMode = vorlano::Mode::Instrument;
+  static constexpr vorlano::HookList kHooks{"kInternalStatus", "valueNames", "customShape", "customGet", "customSet", "customSetNotifies"};
   static constexpr int N = slidora::kParamCount;
   using Engine = Trombone;
   struct Own {};

@@ -26,6 +26,7 @@ struct TinelaOwn {
 
 struct Tinela {
   static constexpr vorlano::Mode kMode = vorlano::Mode::Instrument;
+  static constexpr vorlano::HookList kHooks{"kInternalStatus", "valueNames", "beginRenderAtPosition", "customShape", "customGet", "customSet", "customSetNotifies"};
   static constexpr int N = tinela::kParamCount;
   using Engine = Kalimba;
   using Own = TinelaOwn;

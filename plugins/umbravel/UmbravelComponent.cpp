@@ -20,6 +20,7 @@ using vorlano::PropertyShape;
 
 struct Umbravel {
   static constexpr vorlano::Mode kMode = vorlano::Mode::Effect;
+  static constexpr vorlano::HookList kHooks{"kChannelInfos", "kAcceptsFewerInputChannels", "kBypassInEngine", "kSkipsHostTempo", "valueNames", "prepare", "afterInitialize", "clear", "parameterWritten", "close", "customShape", "customGet", "customSet", "saveExtraState", "loadExtraState"};
   static constexpr int N = umbravel::kParamCount;
   using Engine = LugarEngine;
   using Own = umbravel::Oficina;

@@ -37,6 +37,7 @@ using testplugins::Counters;
 
 struct TestEffect {
   static constexpr Mode kMode = Mode::Effect;
+  static constexpr vorlano::HookList kHooks{"valueNames", "customShape", "customGet"};
   static constexpr int N = 3;
   using Engine = GainEngine;
   struct Own {};

@@ -48,6 +48,7 @@ struct ProbeState {
 
 struct TestInstrument {
   static constexpr Mode kMode = Mode::Instrument;
+  static constexpr vorlano::HookList kHooks{"kInternalStatus", "customShape", "customGet"};
   static constexpr int N = 2;
   using Engine = LevelEngine;
   struct Own {

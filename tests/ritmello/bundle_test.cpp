@@ -12,6 +12,7 @@
 #include "plugins/ritmello/Percu.h"
 #include "resources/ritmello/Amostras.h"
 #include "tests/support/alloc_trap.h"
+#include "tests/support/state_blob.h"
 #include "tests/vst3/BundleHost.h"
 
 namespace {
@@ -97,13 +98,6 @@ void rendersLikeTheEngine(bool playing) {
 TEST(RitmelloBundle, TheTransportRunsTheGrooveAsTheEngineDoes) { rendersLikeTheEngine(true); }
 TEST(RitmelloBundle, AStoppedTransportLeavesItWaiting) { rendersLikeTheEngine(false); }
 
-CFDictionaryRef dictionaryOf(const std::vector<uint8_t>& blob) {
-  CFDataRef data = CFDataCreate(nullptr, blob.data() + 4, CFIndex(blob.size() - 4));
-  CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
-  CFRelease(data);
-  return static_cast<CFDictionaryRef>(plist);
-}
-
 TEST(RitmelloBundle, TheStateCarriesTheGroove) {
   std::vector<uint8_t> saved;
   {
@@ -113,7 +107,7 @@ TEST(RitmelloBundle, TheStateCarriesTheGroove) {
     ASSERT_EQ(block.run(a.instance->processor(), 256), sb::kResultOk);
     ASSERT_TRUE(a.instance->saveState(saved));
   }
-  CFDictionaryRef dict = dictionaryOf(saved);
+  CFDictionaryRef dict = vorlano::test::stateDictionary(saved);
   ASSERT_NE(dict, nullptr);
   auto groove = static_cast<CFDataRef>(CFDictionaryGetValue(dict, CFSTR("groove")));
   ASSERT_NE(groove, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/umbravel/importa.h"
+#include "tests/support/state_blob.h"
 #include "tests/umbravel/fixtures.h"
 #include "tools/host/libvst3host/Instance.h"
 #include "tools/host/libvst3host/Module.h"
@@ -32,25 +33,6 @@ struct Started {
   }
 };
 
-CFMutableDictionaryRef dictionaryOf(const std::vector<uint8_t>& blob) {
-  CFDataRef data = CFDataCreate(nullptr, blob.data() + 4, CFIndex(blob.size() - 4));
-  CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
-  CFRelease(data);
-  EXPECT_NE(plist, nullptr);
-  CFMutableDictionaryRef copy = CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(plist));
-  CFRelease(plist);
-  return copy;
-}
-
-std::vector<uint8_t> blobOf(CFDictionaryRef dict) {
-  CFDataRef data = CFPropertyListCreateData(nullptr, dict, kCFPropertyListBinaryFormat_v1_0, 0, nullptr);
-  const auto n = uint32_t(CFDataGetLength(data));
-  std::vector<uint8_t> blob{uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-  blob.insert(blob.end(), CFDataGetBytePtr(data), CFDataGetBytePtr(data) + n);
-  CFRelease(data);
-  return blob;
-}
-
 TEST(UmbravelBundle, EightSecondStereoRecordingReopensWithTheSameState) {
   // The recording in its stored form, as this test's own copy of the import makes it.
   fixtures::Folder dir;
@@ -71,7 +53,7 @@ TEST(UmbravelBundle, EightSecondStereoRecordingReopensWithTheSameState) {
     Started first(*module);
     std::vector<uint8_t> plain;
     ASSERT_TRUE(first.instance->saveState(plain));
-    CFMutableDictionaryRef state = dictionaryOf(plain);
+    CFMutableDictionaryRef state = vorlano::test::stateDictionary(plain);
     CFDictionarySetValue(state, CFSTR("lugarSom"), imported.recordingData);
     CFDictionarySetValue(state, CFSTR("lugarNome"), imported.recordingName);
     const SInt32 rate = imported.recordingRate, channels = imported.recordingChannels;
@@ -81,7 +63,7 @@ TEST(UmbravelBundle, EightSecondStereoRecordingReopensWithTheSameState) {
     CFDictionarySetValue(state, CFSTR("lugarCanais"), c);
     CFRelease(r);
     CFRelease(c);
-    ASSERT_EQ(first.instance->loadState(blobOf(state)), Steinberg::kResultOk);
+    ASSERT_EQ(first.instance->loadState(vorlano::test::stateBlob(state)), Steinberg::kResultOk);
     CFRelease(state);
     ASSERT_TRUE(first.instance->saveState(saved));
   }
@@ -92,7 +74,7 @@ TEST(UmbravelBundle, EightSecondStereoRecordingReopensWithTheSameState) {
     ASSERT_TRUE(second.instance->saveState(reopened));
   }
   EXPECT_EQ(reopened, saved);
-  CFMutableDictionaryRef back = dictionaryOf(reopened);
+  CFMutableDictionaryRef back = vorlano::test::stateDictionary(reopened);
   EXPECT_TRUE(CFEqual(CFDictionaryGetValue(back, CFSTR("lugarSom")), imported.recordingData));
   EXPECT_EQ(CFDataGetLength(static_cast<CFDataRef>(CFDictionaryGetValue(back, CFSTR("lugarSom")))),
             8 * 48000 * 2 * 2);

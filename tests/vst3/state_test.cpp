@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/cf.h"
+#include "tests/support/state_blob.h"
 #include "tests/vst3/BundleHost.h"
 
 namespace vst3test {
@@ -41,19 +42,6 @@ std::vector<uint8_t> pythonState(const std::string& extra = "") {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// The "name" entry of a saved state, read with the platform's own reader.
-std::string savedName(const std::vector<uint8_t>& blob) {
-  CFDataRef data = CFDataCreate(nullptr, blob.data() + 4, CFIndex(blob.size() - 4));
-  CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
-  CFRelease(data);
-  if (plist == nullptr) return "<unreadable>";
-  auto name = static_cast<CFStringRef>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(plist), CFSTR("name")));
-  char text[128] = {};
-  CFStringGetCString(name, text, sizeof text, kCFStringEncodingUTF8);
-  CFRelease(plist);
-  return text;
-}
-
 struct StateFixture : ::testing::Test {
   Started s{effectModule()};
   sv::IEditController& c = s.controller();
@@ -73,7 +61,7 @@ TEST_F(StateFixture, RoundTripRestoresEveryValueAndTellsTheHost) {
   ASSERT_GT(blob.size(), 12u);
   EXPECT_EQ(blob[0] | blob[1] << 8 | blob[2] << 16 | uint32_t(blob[3]) << 24, blob.size() - 4);
   EXPECT_EQ(std::string(blob.begin() + 4, blob.begin() + 12), "bplist00");
-  EXPECT_EQ(savedName(blob), "Alto");
+  EXPECT_EQ(vorlano::test::stateName(blob), "Alto");
   const std::vector<double> before = values();
   EXPECT_EQ(before, (std::vector<double>{6, 1, 50}));
   ASSERT_TRUE(s.pumpUntilRestarts(1));  // the program change
@@ -83,7 +71,7 @@ TEST_F(StateFixture, RoundTripRestoresEveryValueAndTellsTheHost) {
   ASSERT_EQ(s.instance->loadState(blob), sb::kResultOk);
   EXPECT_EQ(values(), before);
   EXPECT_TRUE(s.pumpUntilRestarts(3));  // the second program change, then the state
-  EXPECT_EQ(savedName(save()), "Alto");  // kept as the present preset's name
+  EXPECT_EQ(vorlano::test::stateName(save()), "Alto");  // kept as the present preset's name
 }
 
 TEST_F(StateFixture, RefusesBrokenAndForeignStatesWithoutChangingAnything) {
@@ -133,7 +121,7 @@ TEST_F(StateFixture, AcceptsAnXmlStateFromAnotherWriterAndStreamsThatDeliverLitt
   stream.readChunk = 7;
   ASSERT_EQ(s.component().setState(&stream), sb::kResultOk);
   EXPECT_EQ(values(), (std::vector<double>{-12, 2, 25}));
-  EXPECT_EQ(savedName(save()), "Meu som");
+  EXPECT_EQ(vorlano::test::stateName(save()), "Meu som");
 }
 
 // A state may be larger than a megabyte (the reverb keeps a recording in it): up to 4 MiB reads.
