@@ -104,7 +104,7 @@ AudioComponentPlugInInterface* factory(const AudioComponentDescription* desc) no
   } catch (...) {
     return nullptr;
   }
-  if (CFStringRef ident = CFStringCreateWithCString(kCFAllocatorDefault, T::kBundleIdentifier,
+  if (CFStringRef ident = CFStringCreateWithCString(kCFAllocatorDefault, T::kProduct.bundleIdentifier,
                                                     kCFStringEncodingUTF8)) {
     platformRegisterBundle(ident, reinterpret_cast<const void*>(&factory<T>));
     CFRelease(ident);

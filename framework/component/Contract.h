@@ -14,8 +14,8 @@
 //   N, kParams[N], kPresets[]  the parameter and factory-preset tables (rows with an `auPreset`,
 //                              unless initialPresent, applyPreset and copyFactoryPresets read them)
 //   Engine, Own                the engine (held by value) and the plug-in's own record members
-//   kBundleIdentifier          the bundle identifier the editor-view property looks up
-//   kViewFactoryClass          the class name that property returns ("<Product>ViewFactory_vst3")
+//   kProduct                   the product's names (ProductNames.h): the bundle identifier the
+//                              editor-view property looks up, the class name it returns
 //   kRowFlags, highResolution(id)   how parameter information flags are published
 //   tailSeconds(p)             the TailTime property
 //   kHooks                     the optional hooks below that the plug-in supplies
@@ -45,6 +45,7 @@
 
 #include "framework/component/Lifecycle.h"
 #include "framework/component/Plugin.h"
+#include "framework/component/ProductNames.h"
 #include "framework/component/Properties.h"
 #include "platform/cf.h"
 
@@ -142,8 +143,8 @@ concept CommonTraits = requires(Plugin<T>& p, AudioUnitParameterID id) {
   { std::size(T::kPresets) } -> std::convertible_to<std::size_t>;
   typename T::Engine;
   typename T::Own;
-  { T::kBundleIdentifier } -> std::convertible_to<const char*>;
-  { T::kViewFactoryClass } -> std::convertible_to<const char*>;
+  { T::kProduct.bundleIdentifier } -> std::convertible_to<const char*>;
+  { T::kProduct.viewFactoryClass } -> std::convertible_to<const char*>;
   { T::kRowFlags } -> std::convertible_to<bool>;
   { T::highResolution(id) } -> std::convertible_to<bool>;
   { T::tailSeconds(p) } -> std::convertible_to<double>;

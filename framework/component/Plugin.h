@@ -13,13 +13,12 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/component/Mode.h"
 #include "framework/component/ParamTable.h"
 #include "platform/audio_toolbox.h"
 #include "platform/unfair_lock.h"
 
 namespace vorlano {
-
-enum class Mode { Effect, Instrument };
 
 struct PropListener {
   AudioUnitPropertyID propID;

@@ -178,13 +178,13 @@ CFArrayRef copyFactoryPresets(Plugin<T>& p) {
 template <class T>
 OSStatus copyCocoaUI(AudioUnitCocoaViewInfo& info) {
   CFStringRef ident =
-      CFStringCreateWithCString(kCFAllocatorDefault, T::kBundleIdentifier, kCFStringEncodingUTF8);
+      CFStringCreateWithCString(kCFAllocatorDefault, T::kProduct.bundleIdentifier, kCFStringEncodingUTF8);
   CFBundleRef bundle = ident != nullptr ? CFBundleGetBundleWithIdentifier(ident) : nullptr;
   if (ident != nullptr) CFRelease(ident);
   if (bundle == nullptr) return kAudioUnitErr_InvalidProperty;
   info.mCocoaAUViewBundleLocation = CFBundleCopyBundleURL(bundle);
   info.mCocoaAUViewClass[0] =
-      CFStringCreateWithCString(kCFAllocatorDefault, T::kViewFactoryClass, kCFStringEncodingUTF8);
+      CFStringCreateWithCString(kCFAllocatorDefault, T::kProduct.viewFactoryClass, kCFStringEncodingUTF8);
   return noErr;
 }
 

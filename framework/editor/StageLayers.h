@@ -14,6 +14,13 @@
 
 namespace vorlano::editor {
 
+// A layer colour from an optional 0xRRGGBB (the stage tables leave a layer's fill or stroke
+// empty for none).
+inline std::optional<ui::Color> optionalColour(std::optional<uint32_t> rgb) {
+  if (!rgb) return std::nullopt;
+  return ui::Color::rgb(*rgb);
+}
+
 // A new shape layer with contents scale 2, the given fill and stroke (none where empty), line
 // width `width`, round joins and caps, added to `parent` and returned.
 std::shared_ptr<ui::ShapeLayer> shapeLayer(ui::Layer& parent, std::optional<ui::Color> fill,

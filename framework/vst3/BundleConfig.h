@@ -13,11 +13,10 @@
 // Constant data, read from any thread.
 #pragma once
 
+#include "framework/component/Mode.h"
 #include "platform/audio_types.h"
 
 namespace vorlano::vst3 {
-
-enum class BridgeMode { Effect, Instrument };
 
 // Which class-factory interface the module hands out (the third adds Unicode class information).
 enum class FactoryVersion { Factory2, Factory3 };
@@ -29,7 +28,7 @@ struct BundleConfig {
   const char* version;        // class version string, e.g. "1.2.0"
   const char* subcategories;  // e.g. "Fx|Delay|Distortion"
   FactoryVersion factory;
-  BridgeMode mode;
+  Mode mode;
   bool asksLatency;           // getLatencySamples reads the component's Latency property
   bool passesOfflineFlag;     // setupProcessing sets the component's OfflineRender property
   AudioComponentFactoryFunction componentFactory;

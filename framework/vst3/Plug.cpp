@@ -25,7 +25,7 @@ constexpr char16_t kEventBusName[] = u"MIDI";
 AudioComponent registeredComponent(const BundleConfig& config) noexcept {
   static const AudioComponent component = [&config]() noexcept -> AudioComponent {
     const AudioComponentDescription desc{
-        config.mode == BridgeMode::Effect ? kAudioUnitType_Effect : kAudioUnitType_MusicDevice,
+        config.mode == Mode::Effect ? kAudioUnitType_Effect : kAudioUnitType_MusicDevice,
         config.subtype, kManufacturer, kAudioComponentFlag_Unsearchable, 0};
     AudioComponent c = nullptr;
     try {

@@ -148,7 +148,7 @@ class Plug final : public sv::IComponent,
 
  private:
   ~Plug();
-  bool isInstrument() const noexcept { return config_.mode == BridgeMode::Instrument; }
+  bool isInstrument() const noexcept { return config_.mode == Mode::Instrument; }
   int paramCount() const noexcept { return int(params_.size()); }
   bool isComponentParam(sv::ParamID id) const noexcept { return id < params_.size(); }
   int presetCount() const noexcept;  // P: at least 1

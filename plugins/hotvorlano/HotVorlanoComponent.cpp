@@ -6,6 +6,7 @@
 #include <span>
 
 #include "framework/component/Component.h"
+#include "plugins/hotvorlano/HotVorlanoProduct.h"
 #include "plugins/hotvorlano/HotEngine.h"
 #include "plugins/hotvorlano/HotVorlanoTables.h"
 
@@ -19,8 +20,7 @@ struct HotVorlano {
   static constexpr int N = hotvorlano::kParamCount;
   using Engine = HotEngine;
   struct Own {};
-  static constexpr const char* kBundleIdentifier = "com.vorlano.hotvorlano";
-  static constexpr const char* kViewFactoryClass = "HotVorlanoViewFactory_vst3";
+  static constexpr const auto& kProduct = hotvorlano::kProduct;
   static constexpr bool kRowFlags = true;
   static constexpr const vorlano::ParamDef (&kParams)[N] = hotvorlano::kParams;
   static constexpr const vorlano::PresetDef<N> (&kPresets)[9] = hotvorlano::kPresets;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "framework/component/Component.h"
+#include "plugins/murkett/MurkettProduct.h"
 #include "plugins/murkett/DirtyDelay.h"
 #include "plugins/murkett/MurkettTables.h"
 
@@ -17,8 +18,7 @@ struct Murkett {
   static constexpr int N = murkett::kParamCount;
   using Engine = DirtyDelay;
   struct Own {};
-  static constexpr const char* kBundleIdentifier = "com.vorlano.murkett";
-  static constexpr const char* kViewFactoryClass = "MurkettViewFactory_vst3";
+  static constexpr const auto& kProduct = murkett::kProduct;
   static constexpr bool kRowFlags = true;
   static constexpr const vorlano::ParamDef (&kParams)[N] = murkett::kParams;
   static constexpr const vorlano::PresetDef<N> (&kPresets)[5] = murkett::kPresets;

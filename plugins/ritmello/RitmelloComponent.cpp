@@ -6,6 +6,7 @@
 #include <span>
 
 #include "framework/component/Component.h"
+#include "plugins/ritmello/RitmelloProduct.h"
 #include "plugins/ritmello/Fabrica.h"
 #include "plugins/ritmello/Percu.h"
 #include "plugins/ritmello/RitmelloTables.h"
@@ -44,8 +45,7 @@ struct Ritmello {
     uint8_t grooveChanged = 0;   // the render hands `groove` to the engine and clears it
     PercuSettings settings{};    // this render's, built at its start (render thread)
   };
-  static constexpr const char* kBundleIdentifier = "com.vorlano.ritmello";
-  static constexpr const char* kViewFactoryClass = "RitmelloViewFactory_vst3";
+  static constexpr const auto& kProduct = ritmello::kProduct;
   static constexpr bool kRowFlags = false;
   static constexpr const vorlano::ParamDef (&kParams)[N] = ritmello::kParams;
   // The framework counts the factory presets from this table; the list hosts read is `presets()`.

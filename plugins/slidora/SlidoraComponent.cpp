@@ -7,6 +7,7 @@
 #include <span>
 
 #include "framework/component/Component.h"
+#include "plugins/slidora/SlidoraProduct.h"
 #include "plugins/slidora/SlidoraTables.h"
 #include "plugins/slidora/Trombone.h"
 #include "plugins/slidora/TromboneZones.h"
@@ -21,8 +22,7 @@ struct Slidora {
   static constexpr int N = slidora::kParamCount;
   using Engine = Trombone;
   struct Own {};
-  static constexpr const char* kBundleIdentifier = "com.vorlano.slidora";
-  static constexpr const char* kViewFactoryClass = "SlidoraViewFactory_vst3";
+  static constexpr const auto& kProduct = slidora::kProduct;
   static constexpr bool kRowFlags = false;
   static constexpr const vorlano::ParamDef (&kParams)[N] = slidora::kParams;
   static constexpr const vorlano::PresetDef<N> (&kPresets)[10] = slidora::kPresets;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "framework/component/Component.h"
+#include "plugins/tinela/TinelaProduct.h"
 #include "plugins/tinela/Arp.h"
 #include "plugins/tinela/Kalimba.h"
 #include "plugins/tinela/TinelaTables.h"
@@ -30,8 +31,7 @@ struct Tinela {
   static constexpr int N = tinela::kParamCount;
   using Engine = Kalimba;
   using Own = TinelaOwn;
-  static constexpr const char* kBundleIdentifier = "com.vorlano.tinela";
-  static constexpr const char* kViewFactoryClass = "TinelaViewFactory_vst3";
+  static constexpr const auto& kProduct = tinela::kProduct;
   static constexpr bool kRowFlags = false;
   static constexpr const vorlano::ParamDef (&kParams)[N] = tinela::kParams;
   static constexpr const vorlano::PresetDef<N> (&kPresets)[8] = tinela::kPresets;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "framework/component/Component.h"
+#include "plugins/umbravel/UmbravelProduct.h"
 #include "plugins/umbravel/importa.h"
 #include "plugins/umbravel/lugar_engine.h"
 #include "plugins/umbravel/lugares.h"
@@ -24,8 +25,7 @@ struct Umbravel {
   static constexpr int N = umbravel::kParamCount;
   using Engine = LugarEngine;
   using Own = umbravel::Oficina;
-  static constexpr const char* kBundleIdentifier = "com.vorlano.umbravel";
-  static constexpr const char* kViewFactoryClass = "UmbravelViewFactory_vst3";
+  static constexpr const auto& kProduct = umbravel::kProduct;
   static constexpr bool kRowFlags = true;
   static constexpr const vorlano::ParamDef (&kParams)[N] = umbravel::kParams;
   static constexpr const vorlano::PresetDef<N> (&kPresets)[10] = umbravel::kPresets;

@@ -41,8 +41,7 @@ struct TestEffect {
   static constexpr int N = 3;
   using Engine = GainEngine;
   struct Own {};
-  static constexpr const char* kBundleIdentifier = "com.vorlano.test.effect";
-  static constexpr const char* kViewFactoryClass = "TestEffectViewFactory_vst3";
+  static constexpr vorlano::ProductNames kProduct{"TestEffect"};
   static constexpr bool kRowFlags = true;
 
   static inline const ParamDef kParams[N] = {

@@ -55,8 +55,7 @@ struct TestInstrument {
     Observed seen{};
     ProbeState probe{};
   };
-  static constexpr const char* kBundleIdentifier = "com.vorlano.test.instrument";
-  static constexpr const char* kViewFactoryClass = "TestInstrumentViewFactory_vst3";
+  static constexpr vorlano::ProductNames kProduct{"TestInstrument"};
   static constexpr bool kRowFlags = false;
   static constexpr unsigned long kMinSampleBytes = 4096;
   static constexpr double kBendRange = 6.0;

@@ -31,11 +31,6 @@ constexpr TitleLayer kTitleLayers[6] = {
     {0,  {},       0xFFF6DC, 0,   0},
 };
 
-std::optional<ui::Color> colour(std::optional<uint32_t> rgb) {
-  if (!rgb) return std::nullopt;
-  return ui::Color::rgb(*rgb);
-}
-
 }  // namespace
 
 void HotVorlanoStage_vst3::prepare() {
@@ -50,7 +45,7 @@ void HotVorlanoStage_vst3::prepare() {
     rootShapeLayer(3, ui::Color::rgb(kPlateInk), ui::Color::rgb(kPlateInk))->setPath(plate);
   }
   letters_.clear();
-  for (const TitleLayer& l : kTitleLayers) letters_.push_back(rootShapeLayer(l.width, colour(l.stroke), colour(l.fill)));
+  for (const TitleLayer& l : kTitleLayers) letters_.push_back(rootShapeLayer(l.width, vorlano::editor::optionalColour(l.stroke), vorlano::editor::optionalColour(l.fill)));
   prepareTitle(kTitle, kSpaceAdvance, kTitlePlacement);
 }
 

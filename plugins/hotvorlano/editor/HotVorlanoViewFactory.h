@@ -8,11 +8,12 @@
 #include <string>
 
 #include "framework/editor/ViewFactory.h"
+#include "plugins/hotvorlano/HotVorlanoProduct.h"
 #include "plugins/hotvorlano/editor/HotVorlanoPanel.h"
 
 namespace hotvorlano::editor {
 
-inline constexpr char kViewFactoryClass[] = "HotVorlanoViewFactory_vst3";
+inline constexpr const char* kViewFactoryClass = hotvorlano::kProduct.viewFactoryClass;
 
 class HotVorlanoViewFactory_vst3 final : public vorlano::editor::ViewFactory {
  public:

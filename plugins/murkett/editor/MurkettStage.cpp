@@ -30,11 +30,6 @@ constexpr TitleLayer kTitleLayers[6] = {
     {0,  {},    kCream, 0,  0},
 };
 
-std::optional<ui::Color> colour(std::optional<uint32_t> rgb) {
-  if (!rgb) return std::nullopt;
-  return ui::Color::rgb(*rgb);
-}
-
 }  // namespace
 
 void MurkettStage_vst3::prepare() {
@@ -52,7 +47,7 @@ void MurkettStage_vst3::prepare() {
 
   letters_.clear();
   for (const TitleLayer& l : kTitleLayers)
-    letters_.push_back(RetainedShapeLayer::onRoot(*root_, l.width, colour(l.stroke), colour(l.fill)));
+    letters_.push_back(RetainedShapeLayer::onRoot(*root_, l.width, vorlano::editor::optionalColour(l.stroke), vorlano::editor::optionalColour(l.fill)));
   prepareTitle(kTitle, kSpaceAdvance, kTitlePlacement);
 }
 

@@ -20,7 +20,6 @@ class MurkettSync_vst3 : public vorlano::editor::Pill {
 
   void redrawGroup() override;
   std::string accessibilityPrefix() const override { return "Sincronizar "; }
-  void drawRect(ui::GraphicsContext& ctx, const ui::Rect& dirty) override;
 };
 
 }  // namespace murkett::editor

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "framework/editor/ViewFactory.h"
+#include "plugins/murkett/MurkettProduct.h"
 #include "plugins/murkett/editor/MurkettPanel.h"
 
 namespace murkett::editor {
 
-inline constexpr char kViewFactoryClass[] = "MurkettViewFactory_vst3";
+inline constexpr const char* kViewFactoryClass = murkett::kProduct.viewFactoryClass;
 
 class MurkettViewFactory_vst3 final : public vorlano::editor::ViewFactory {
  public:

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "framework/editor/ViewFactory.h"
+#include "plugins/ritmello/RitmelloProduct.h"
 #include "plugins/ritmello/editor/RitmelloPanel.h"
 
 namespace ritmello::editor {
 
-inline constexpr char kViewFactoryClass[] = "RitmelloViewFactory_vst3";
+inline constexpr const char* kViewFactoryClass = ritmello::kProduct.viewFactoryClass;
 
 class RitmelloViewFactory_vst3 final : public vorlano::editor::ViewFactory {
  public:

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "framework/editor/ViewFactory.h"
+#include "plugins/slidora/SlidoraProduct.h"
 #include "plugins/slidora/editor/SlidoraPanel.h"
 
 namespace slidora::editor {
 
-inline constexpr char kViewFactoryClass[] = "SlidoraViewFactory_vst3";
+inline constexpr const char* kViewFactoryClass = slidora::kProduct.viewFactoryClass;
 
 class SlidoraViewFactory_vst3 final : public vorlano::editor::ViewFactory {
  public:

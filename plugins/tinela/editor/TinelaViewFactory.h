@@ -9,11 +9,12 @@
 #include <string>
 
 #include "framework/editor/ViewFactory.h"
+#include "plugins/tinela/TinelaProduct.h"
 #include "plugins/tinela/editor/TinelaPanel.h"
 
 namespace tinela::editor {
 
-inline constexpr char kViewFactoryClass[] = "TinelaViewFactory_vst3";
+inline constexpr const char* kViewFactoryClass = tinela::kProduct.viewFactoryClass;
 
 class TinelaViewFactory_vst3 final : public vorlano::editor::ViewFactory {
  public:

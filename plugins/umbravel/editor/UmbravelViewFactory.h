@@ -9,11 +9,12 @@
 #include <string>
 
 #include "framework/editor/ViewFactory.h"
+#include "plugins/umbravel/UmbravelProduct.h"
 #include "plugins/umbravel/editor/UmbravelPanel.h"
 
 namespace umbravel::editor {
 
-inline constexpr char kViewFactoryClass[] = "UmbravelViewFactory_vst3";
+inline constexpr const char* kViewFactoryClass = umbravel::kProduct.viewFactoryClass;
 
 class UmbravelViewFactory_vst3 final : public vorlano::editor::ViewFactory {
  public:

@@ -35,8 +35,7 @@ struct Fx {
   static constexpr int N = 1;
   using Engine = ::Engine;
   struct Own {};
-  static constexpr const char* kBundleIdentifier = "com.vorlano.test.contract";
-  static constexpr const char* kViewFactoryClass = "ContractViewFactory_vst3";
+  static constexpr vorlano::ProductNames kProduct{"Contract"};
   static constexpr bool kRowFlags = true;
   static inline const vorlano::ParamDef kParams[N] = {
       {CFSTR("Ganho"), kAudioUnitParameterUnit_Decibels, -24, 24, 0, 0},
