@@ -1,5 +1,6 @@
 #include "framework/effects/Flanger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +24,21 @@ inline void flangeChannel(std::vector<float>& line, uint32_t writePos, double de
 
 double flangerDelaySamples(double phase, double sampleRate) noexcept {
   return (0.0005 + 0.0065 * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * phase))) * sampleRate;
+}
+
+void Flanger::prepare(double rate) {
+  lineL.assign(flangerLineLength(rate), 0.0f);
+  lineR.assign(flangerLineLength(rate), 0.0f);
+  writePos = 0;
+  phase = 0.0;
+  sampleRate = rate;
+}
+
+void Flanger::clear() noexcept {
+  std::fill(lineL.begin(), lineL.end(), 0.0f);
+  std::fill(lineR.begin(), lineR.end(), 0.0f);
+  writePos = 0;
+  phase = 0.0;
 }
 
 void Flanger::run(double& L, double& R, double amount, double rateHz) noexcept {

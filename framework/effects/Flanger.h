@@ -19,7 +19,14 @@ class Flanger {
   // sized, or sized unequally) the pair passes unchanged.
   void run(double& L, double& R, double amount, double rateHz) noexcept;
 
-  std::vector<float> lineL;  // sized by the owner: flangerLineLength(sampleRate)
+  // Stores the rate and sizes both lines for it (flangerLineLength), zeroed. Allocates; the
+  // owner calls it from its own prepare.
+  void prepare(double sampleRate);
+  // Zeroes the lines, the write position and the sweep phase: as right after prepare. No
+  // allocation; the owner calls it from its reset.
+  void clear() noexcept;
+
+  std::vector<float> lineL;  // flangerLineLength(sampleRate) once prepared
   std::vector<float> lineR;
   uint32_t writePos = 0;     // shared by both lines
   double phase = 0.0;        // sweep phase of the left channel, 0 ≤ phase < 1

@@ -21,7 +21,7 @@ Percu::Percu() noexcept = default;
 void Percu::prepare(double rate, const int16_t* pcm) {
   sampleRate = fx::usableSampleRate(rate);
   samples = pcm;
-  fx::sizeFlanger(flanger, sampleRate);
+  flanger.prepare(sampleRate);
   const size_t stringLength = size_t(sampleRate / 25.0) + 8;
   for (Corda& c : strings) {
     c.left.assign(stringLength, 0.0f);
@@ -37,7 +37,7 @@ void Percu::prepare(double rate, const int16_t* pcm) {
 
 void Percu::reset() noexcept {
   for (Voz& v : voices) v.active = 0;
-  fx::zeroFlanger(flanger);
+  flanger.clear();
   fx::zeroDelay(delay);
   reverb.clear();
   for (int c = 0; c < 2; ++c) {

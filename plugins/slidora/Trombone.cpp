@@ -28,7 +28,7 @@ Trombone::Trombone() noexcept {
 void Trombone::prepare(double rate, const int16_t* samples) {
   sampleRate = fx::usableSampleRate(rate);
   section = samples;
-  fx::sizeFlanger(flanger, sampleRate);
+  flanger.prepare(sampleRate);
   delay.prepare(sampleRate);
   reverb.prepare(sampleRate);
   reset();
@@ -41,7 +41,7 @@ void Trombone::reset() noexcept {
     wahS1[c] = wahS2[c] = 0;
     drivePrevious[c] = driveLow[c] = driveHigh[c] = 0;
   }
-  fx::zeroFlanger(flanger);
+  flanger.clear();
   fx::zeroDelay(delay);
   reverb.clear();
   lastSize = -1;

@@ -11,12 +11,9 @@ namespace {
 
 using namespace effects_test;
 
-// What an owner's prepare does: size both lines for the rate, zeroed, and set the rate.
 Flanger sizedFlanger(double rate) {
   Flanger f;
-  f.lineL.assign(flangerLineLength(rate), 0.0f);
-  f.lineR.assign(flangerLineLength(rate), 0.0f);
-  f.sampleRate = rate;
+  f.prepare(rate);
   return f;
 }
 
@@ -33,6 +30,26 @@ TEST(Flanger, AmountZeroPassesTheInputAndFillsTheLines) {
     ASSERT_EQ(R, inR);
     ASSERT_EQ(f.lineL[at], static_cast<float>(std::tanh(inL)));
     ASSERT_EQ(f.lineR[at], static_cast<float>(std::tanh(inR)));
+  }
+}
+
+// An owner's reset: after clear the flanger sounds exactly as a freshly prepared one.
+TEST(Flanger, ClearSoundsLikeAFreshOne) {
+  Flanger used = sizedFlanger(48000), fresh = sizedFlanger(48000);
+  Noise noise(0.8);
+  for (int n = 0; n < 5000; ++n) {
+    double L = noise(), R = noise();
+    used.run(L, R, 0.9, 1.3);
+  }
+  used.clear();
+  Noise again(0.8);
+  for (int n = 0; n < 3000; ++n) {
+    const double inL = again(), inR = again();
+    double aL = inL, aR = inR, bL = inL, bR = inR;
+    used.run(aL, aR, 0.9, 1.3);
+    fresh.run(bL, bR, 0.9, 1.3);
+    ASSERT_EQ(aL, bL) << n;
+    ASSERT_EQ(aR, bR) << n;
   }
 }
 
