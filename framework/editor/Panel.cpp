@@ -5,7 +5,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/window.h"
 #include "platform/ui/workspace.h"
-#include "tools/logo/simbolo_png.h"
+#include "resources/logo/simbolo_png.h"
 
 namespace vorlano::editor {
 

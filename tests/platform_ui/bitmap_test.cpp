@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/platform_ui/ui_test_support.h"
-#include "tools/logo/logo_drawing.h"
-#include "tools/logo/simbolo_png.h"
+#include "resources/logo/logo_drawing.h"
+#include "resources/logo/simbolo_png.h"
 
 namespace ui::test {
 namespace {

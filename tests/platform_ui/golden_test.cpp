@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/platform_ui/ui_test_support.h"
-#include "tools/logo/simbolo_png.h"
+#include "resources/logo/simbolo_png.h"
 
 namespace ui::test {
 namespace {

@@ -1,5 +1,5 @@
 // The maker's symbol as embedded PNG bytes (192 × 192, RGBA), generated at build time by
-// tools/logo. Every bundle links its own copy (target vorlano_logo). Read-only; any thread.
+// resources/logo. Every bundle links its own copy (target vorlano_logo). Read-only; any thread.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "tools/logo/logo_drawing.h"
+#include "resources/logo/logo_drawing.h"
 
 #include "platform/ui/bitmap_context.h"
 #include "platform/ui/color.h"
