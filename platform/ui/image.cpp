@@ -3,14 +3,33 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "platform/ui/pixels.h"
 
 namespace ui {
 
 namespace {
+
+// The header every PNG starts with: the signature, then the IHDR chunk with the dimensions.
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t kHeaderBytes = 24;
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Whether the header names an image within the limits, read before anything is decoded so that
+// a hostile or broken file cannot make the decoder allocate for billions of pixels.
+bool acceptableHeader(const uint8_t* bytes, size_t length) {
+  if (length < kHeaderBytes || std::memcmp(bytes, kSignature, sizeof kSignature) != 0 ||
+      std::memcmp(bytes + 12, "IHDR", 4) != 0)
+    return false;
+  const uint32_t w = bigEndian32(bytes + 16), h = bigEndian32(bytes + 20);
+  return w > 0 && h > 0 && w <= uint32_t(Image::kMaxPNGDimension) && h <= uint32_t(Image::kMaxPNGDimension);
+}
 
 struct ReadCursor {
   const uint8_t* data;
@@ -144,7 +163,8 @@ std::shared_ptr<Image> Image::adopt(cairo_surface_t* s) {
 }
 
 std::shared_ptr<Image> Image::fromPNG(const void* bytes, size_t length) {
-  if (!bytes || length == 0) return nullptr;
+  if (!bytes || length == 0 || length > kMaxPNGBytes) return nullptr;
+  if (!acceptableHeader(static_cast<const uint8_t*>(bytes), length)) return nullptr;
   ReadCursor cursor{static_cast<const uint8_t*>(bytes), length, 0};
   cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readFromMemory, &cursor);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_width(s) <= 0 ||
@@ -158,9 +178,15 @@ std::shared_ptr<Image> Image::fromPNG(const void* bytes, size_t length) {
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0 || size > kMaxPNGBytes) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<char> bytes(static_cast<size_t>(size));
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  // A file that shrank while it was read is as unreadable as a broken one.
+  if (size_t(in.gcount()) != bytes.size()) return nullptr;
   return fromPNG(bytes.data(), bytes.size());
 }
 

@@ -53,8 +53,14 @@ struct Snapshot {
 
 class Image {
  public:
-  // Null when the bytes are not a readable PNG.
+  // The largest PNG read: the pictures the bundles carry are a few MB and at most
+  // 4096 × 4096 pixels; anything larger is refused before it is decoded.
+  static constexpr size_t kMaxPNGBytes = 32u << 20;
+  static constexpr int kMaxPNGDimension = 4096;
+
+  // Null when the bytes are not a readable PNG, or one beyond the limits above.
   static std::shared_ptr<Image> fromPNG(const void* bytes, size_t length);
+  // Null also when the file is missing or larger than kMaxPNGBytes (nothing is then read).
   static std::shared_ptr<Image> fromFile(const std::string& path);
   // Copies width × height pixels; null for a non-positive size, a row stride below 4 × width or
   // a null buffer.

@@ -2,8 +2,12 @@
 // them, PNG reading and writing, and the maker's symbol.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/platform_ui/ui_test_support.h"
@@ -66,6 +70,37 @@ TEST(Bitmaps, PngBytesRoundTripAndGarbageIsRefused) {
   EXPECT_FALSE(Image::fromPNG(junk, sizeof junk));
   EXPECT_FALSE(Image::fromPNG(png.data(), png.size() / 2));
   EXPECT_FALSE(Image::fromFile("/nonexistent/trombone.png"));
+}
+
+// A picture wider or taller than 4096 pixels, or a file larger than the limit, is refused as if
+// it were missing; pictures at the limits still load.
+TEST(Bitmaps, PngDecodingIsBoundedInSizeAndDimensions) {
+  auto png = [](int w, int h) { return Snapshot{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 200)}.encodePNG(); };
+  struct Case {
+    int w, h;
+    bool loads;
+  };
+  for (const auto& [w, h, loads] : {Case{4096, 1, true}, Case{1, 4096, true}, Case{4097, 1, false}, Case{1, 4097, false}}) {
+    const auto bytes = png(w, h);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bool(Image::fromPNG(bytes.data(), bytes.size())), loads) << w << " x " << h;
+  }
+  // A small picture padded past the limit: the decoder would stop at its end and show it.
+  const auto small = png(2, 2);
+  const std::string path = (std::filesystem::temp_directory_path() / ("vorlano_big_" + std::to_string(::getpid()) + ".png")).string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(small.data()), std::streamsize(small.size()));
+    out.close();
+    ASSERT_TRUE(Image::fromFile(path));
+    std::filesystem::resize_file(path, Image::kMaxPNGBytes + 1);
+  }
+  EXPECT_FALSE(Image::fromFile(path));
+  std::vector<uint8_t> padded(Image::kMaxPNGBytes + 1, 0);
+  std::memcpy(padded.data(), small.data(), small.size());
+  EXPECT_FALSE(Image::fromPNG(padded.data(), padded.size()));
+  EXPECT_TRUE(Image::fromPNG(padded.data(), Image::kMaxPNGBytes));
+  std::remove(path.c_str());
 }
 
 TEST(Logo, TheEmbeddedSymbolIsA192SquareRgbaPictureWithContent) {
