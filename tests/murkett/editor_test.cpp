@@ -3,8 +3,12 @@
 // stage as the panel drives them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <thread>
 #include <vector>
 
 #include "framework/editor/KnobMath.h"
@@ -19,6 +23,7 @@
 #include "plugins/murkett/editor/MurkettStage.h"
 #include "plugins/murkett/editor/MurkettSync.h"
 #include "plugins/murkett/editor/MurkettViewFactory.h"
+#include "plugins/murkett/editor/ParallelDraw.h"
 #include "plugins/murkett/editor/RetainedShapeLayer.h"
 #include "tests/component/Host.h"
 #include "tests/murkett/MurkettTestUnit.h"
@@ -481,3 +486,40 @@ TEST(MurkettRetainedShapeLayer, LooksLikeThePlainLayerAndRedrawsOnChange) {
 }
 
 }  // namespace
+
+// An exception inside a drawing job never leaves a helper thread (it would end the host): the
+// job is drawn again on the calling thread, and one that fails there reaches the caller only
+// after every helper has been joined.
+TEST(MurkettParallelDraw, FailuresOnHelpersAreRedrawnAndTheCallersReachIt) {
+  constexpr size_t kJobs = 64;
+  if (helpersFor(kJobs, 3, 1) == 0) GTEST_SKIP() << "one core: no helper threads";
+  std::vector<std::atomic<int>> done(kJobs);
+  std::vector<std::atomic<unsigned>> by(kJobs);
+  std::atomic<int> thrown{0};
+  drawInParallel(kJobs, 3, 1, [&](size_t i, unsigned worker) {
+    if (worker != 0 && i % 4 == 1) {
+      ++thrown;
+      throw std::bad_alloc();
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ++done[i];
+    by[i] = worker;
+  });
+  EXPECT_GT(thrown.load(), 0) << "no helper took a job";
+  for (size_t i = 0; i < kJobs; ++i) {
+    EXPECT_EQ(done[i].load(), 1) << i;
+    if (i % 4 == 1) {
+      EXPECT_EQ(by[i].load(), 0u) << i;
+    }
+  }
+  // The caller's own failure: every helper finishes its jobs and is joined, then it is thrown.
+  std::atomic<int> finished{0};
+  EXPECT_THROW(drawInParallel(kJobs, 3, 1,
+                              [&](size_t, unsigned worker) {
+                                if (worker == 0) throw std::bad_alloc();
+                                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                                ++finished;
+                              }),
+               std::bad_alloc);
+  EXPECT_GT(finished.load(), 0);
+}

@@ -90,25 +90,27 @@ EyePicture drawEyePicture(const EyeLook& look, std::vector<uint32_t>& scratch) {
 }
 
 std::vector<const EyePicture*> EyeImageStore::picturesFor(const std::vector<EyeLook>& looks) {
-  // Keep the entries of the echoes asked for; forget the others.
-  size_t top = 0;
+  // What has to be drawn is worked out, and drawn, beside the store; the store takes the new
+  // pictures only once every one of them is there, so a failure leaves it as it was.
+  size_t top = byEcho_.size();
   for (const EyeLook& look : looks) top = std::max(top, size_t(std::max(look.echo, 0)) + 1);
-  if (top > byEcho_.size()) byEcho_.resize(top);
-  std::vector<bool> asked(byEcho_.size(), false);
-  std::vector<Entry*> todo;
+  std::vector<bool> asked(top, false);
+  std::vector<Entry> todo;
+  std::vector<size_t> todoEcho;
   for (const EyeLook& look : looks) {
     const size_t echo = size_t(std::max(look.echo, 0));
+    if (asked[echo]) continue;
     asked[echo] = true;
-    Entry& e = byEcho_[echo];
-    if (e.picture.image && e.look == look) continue;
-    e.look = look;
-    e.picture = {};
-    todo.push_back(&e);
+    if (echo < byEcho_.size() && byEcho_[echo].picture.image && byEcho_[echo].look == look) continue;
+    todo.push_back({look, {}});
+    todoEcho.push_back(echo);
   }
+  drawAll(todo);
+
+  byEcho_.resize(top);
+  for (size_t i = 0; i < todo.size(); ++i) byEcho_[todoEcho[i]] = std::move(todo[i]);
   for (size_t i = 0; i < byEcho_.size(); ++i)
     if (!asked[i]) byEcho_[i].picture = {};
-
-  drawAll(todo);
   drawn_ = int(todo.size());
 
   std::vector<const EyePicture*> out;
@@ -117,10 +119,10 @@ std::vector<const EyePicture*> EyeImageStore::picturesFor(const std::vector<EyeL
   return out;
 }
 
-void EyeImageStore::drawAll(const std::vector<Entry*>& todo) {
+void EyeImageStore::drawAll(std::vector<Entry>& todo) {
   scratch_.resize(std::max<size_t>(scratch_.size(), helpersFor(todo.size(), kMaxHelpers, kPicturesPerThread) + 1));
   drawInParallel(todo.size(), kMaxHelpers, kPicturesPerThread, [&](size_t i, unsigned worker) {
-    todo[i]->picture = drawEyePicture(todo[i]->look, scratch_[worker]);
+    todo[i].picture = drawEyePicture(todo[i].look, scratch_[worker]);
   });
 }
 

@@ -47,7 +47,8 @@ EyePicture drawEyePicture(const EyeLook& look, std::vector<uint32_t>& scratch);
 // the rebuild did not ask for are dropped.
 class EyeImageStore {
  public:
-  // The pictures for `looks`, in the same order; valid until the next call.
+  // The pictures for `looks`, in the same order; valid until the next call. When drawing fails
+  // (an exception, passed on to the caller) the store keeps the pictures it had.
   std::vector<const EyePicture*> picturesFor(const std::vector<EyeLook>& looks);
   // How many pictures the last call drew (not reused); for tests and the benchmark.
   int drawnLastCall() const { return drawn_; }
@@ -57,7 +58,7 @@ class EyeImageStore {
     EyeLook look;
     EyePicture picture;
   };
-  void drawAll(const std::vector<Entry*>& todo);
+  void drawAll(std::vector<Entry>& todo);
 
   std::vector<Entry> byEcho_;
   std::vector<std::vector<uint32_t>> scratch_;  // one per drawing thread

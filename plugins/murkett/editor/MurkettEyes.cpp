@@ -46,10 +46,24 @@ void MurkettEyes_vst3::rebuild() {
   s.driveDb = readParameter(au_, murkett::kDrive);
   s.toneHz = readParameter(au_, murkett::kTom);
   s.delaySeconds = readEffectiveSeconds(au_);
-  delay_ = eyeDelay(s.delaySeconds);
+  const double delay = eyeDelay(s.delaySeconds);
   const TimeAxis axis = TimeAxis::forView(frame().x(), frame().y(), bounds().width());
-  layoutEyes(s, axis, eyes_);
   const double tone = toneAmount(s.toneHz);
+  std::vector<Eye> eyes;
+  std::vector<const EyePicture*> pictures;
+  try {
+    layoutEyes(s, axis, eyes);
+    std::vector<EyeLook> looks;
+    looks.reserve(eyes.size());
+    for (const Eye& eye : eyes) looks.push_back(eyeLook(eye, tone));
+    pictures = images_.picturesFor(looks);
+  } catch (...) {
+    // Out of memory while drawing: the eyes shown so far stay as they are, and the next change
+    // tries again. Nothing may reach the host's run loop.
+    return;
+  }
+  delay_ = delay;
+  eyes_ = std::move(eyes);
 
   ui::ScopedTransaction transaction;
   while (layers_.size() > eyes_.size()) {
@@ -61,10 +75,6 @@ void MurkettEyes_vst3::rebuild() {
     layers_.push_back(ui::Layer::make());
     root_->insertSublayer(layers_.back(), 0);
   }
-  std::vector<EyeLook> looks;
-  looks.reserve(eyes_.size());
-  for (const Eye& eye : eyes_) looks.push_back(eyeLook(eye, tone));
-  const std::vector<const EyePicture*> pictures = images_.picturesFor(looks);
   for (size_t j = 0; j < eyes_.size(); ++j) {
     ui::Layer& layer = *layers_[j];
     showPicture(layer, *pictures[j]);

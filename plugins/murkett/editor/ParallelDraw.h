@@ -3,7 +3,8 @@
 // call returns. The eye pictures of a rebuild and the title layers of the stage are drawn this
 // way, each job into its own bitmap from plain values, touching no view, layer tree, font or
 // other shared state. Where a helper cannot be started the others (at least the caller) do its
-// share.
+// share. A job that throws on a helper is drawn again on the calling thread once the helpers are
+// done; an exception on the calling thread reaches the caller, after the helpers are joined.
 //
 // Called on the main thread; `job` runs on the caller and on the helpers.
 #pragma once

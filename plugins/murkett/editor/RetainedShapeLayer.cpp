@@ -84,7 +84,11 @@ void RetainedShapeLayer::prepareAll(const std::vector<std::shared_ptr<ui::ShapeL
   std::vector<RetainedShapeLayer*> retained;
   for (const auto& l : layers)
     if (auto* r = dynamic_cast<RetainedShapeLayer*>(l.get())) retained.push_back(r);
-  drawInParallel(retained.size(), unsigned(retained.size()), 1, [&](size_t i, unsigned) { retained[i]->prepare(); });
+  try {
+    drawInParallel(retained.size(), unsigned(retained.size()), 1, [&](size_t i, unsigned) { retained[i]->prepare(); });
+  } catch (...) {
+    // A layer left unprepared keeps its old key and draws itself afresh when rendered.
+  }
 }
 
 void RetainedShapeLayer::drawContent(ui::GraphicsContext& ctx) const {
