@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source-data
   libsndfile1-dev libsoxr-dev
-  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-lato fonts-dejavu-core
+  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-cantarell fonts-lato fonts-dejavu-core
   python3 ardour
   libzita-convolver-dev
 )

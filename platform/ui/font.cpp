@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/font_registry.h"
@@ -98,6 +99,12 @@ Font Font::namedOrBoldSystem(std::string_view name, double size) {
 std::string Font::filePath() const { return face_ ? face_->path : std::string(); }
 
 double Font::ascender() const { return face_ ? face_->ascender * size_ / face_->unitsPerEm : 0.8 * size_; }
+double Font::lineAscent() const {
+  return face_ ? std::max(face_->ascender, face_->letterAscender) * size_ / face_->unitsPerEm : 0.8 * size_;
+}
+double Font::lineDescent() const {
+  return face_ ? std::min(face_->descender, face_->letterDescender) * size_ / face_->unitsPerEm : -0.2 * size_;
+}
 double Font::descender() const { return face_ ? face_->descender * size_ / face_->unitsPerEm : -0.2 * size_; }
 double Font::leading() const { return face_ ? face_->lineGap * size_ / face_->unitsPerEm : 0; }
 double Font::capHeight() const { return face_ ? face_->capHeight * size_ / face_->unitsPerEm : 0.7 * size_; }

@@ -4,7 +4,7 @@
 // Names. Font::named takes the names the editors ask for and maps them to freely licensed faces
 // that travel in the bundle's Resources/fonts folder (falling back to the system's font
 // configuration when a file is not there):
-//   "AvenirNext-Heavy"    → Lato Heavy
+//   "AvenirNext-Heavy"    → Cantarell Extra Bold
 //   "AvenirNext-Bold"     → Lato Bold
 //   "AvenirNext-DemiBold" → Lato Semibold
 // and also accepts the PostScript name of any installed face (e.g. "DejaVuSans-Bold"). It returns
@@ -54,6 +54,12 @@ class Font {
   std::string filePath() const;
 
   double ascender() const;   // above the baseline, positive
+  // What a line of text needs above its baseline: the ascender, or the top of the highest
+  // letter (accented capitals included) where that rises above it.
+  double lineAscent() const;
+  // Likewise below the baseline (negative): the descender, or the bottom of the lowest letter
+  // (a cedilla) where that reaches below it.
+  double lineDescent() const;
   double descender() const;  // below the baseline, negative
   double leading() const;    // extra gap between lines
   double lineHeight() const { return ascender() - descender() + leading(); }

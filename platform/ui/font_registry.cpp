@@ -8,10 +8,13 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/resources.h"
@@ -25,7 +28,7 @@ namespace fs = std::filesystem;
 // clang-format off
 constexpr FontNameRow kFontNames[] = {
   // name                   file                    fontconfig pattern           bold
-  {"AvenirNext-Heavy",     "Lato-Heavy.ttf",       "Lato:style=Heavy",          true},
+  {"AvenirNext-Heavy",     "Cantarell-ExtraBold.otf", "Cantarell:style=Extra Bold", true},
   {"AvenirNext-Bold",      "Lato-Bold.ttf",        "Lato:style=Bold",           true},
   {"AvenirNext-DemiBold",  "Lato-Semibold.ttf",    "Lato:style=Semibold",       true},
   {".System",              "DejaVuSans.ttf",       "DejaVu Sans:style=Book",    false},
@@ -65,6 +68,25 @@ double capHeightOf(FT_Face face) {
   return 0.7 * face->units_per_EM;
 }
 
+// Faces differ in how they set their ascender and descender: some leave the accents of capitals
+// above them, or a cedilla below. Lines are laid out from the farther of the two, so that no
+// letter a text can hold reaches out of its line. {top, bottom} in font units.
+std::pair<double, double> letterExtentOf(FT_Face face) {
+  double top = face->ascender, bottom = face->descender;
+  auto consider = [&](char32_t c) {
+    const FT_UInt g = FT_Get_Char_Index(face, FT_ULong(c));
+    if (!g || FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return;
+    const FT_Glyph_Metrics& m = face->glyph->metrics;
+    top = std::max(top, double(m.horiBearingY));
+    bottom = std::min(bottom, double(m.horiBearingY - m.height));
+  };
+  for (char32_t c = 'A'; c <= 'Z'; ++c) consider(c);
+  for (char32_t c = 'a'; c <= 'z'; ++c) consider(c);
+  for (char32_t c = 0xC0; c <= 0xFF; ++c)
+    if (c != 0xD7 && c != 0xF7) consider(c);  // letters only, not × and ÷
+  return {top, bottom};
+}
+
 const FontFace* loadFile(const std::string& path) {
   Registry& reg = registry();
   if (auto it = reg.byPath.find(path); it != reg.byPath.end()) return it->second.get();
@@ -84,6 +106,7 @@ const FontFace* loadFile(const std::string& path) {
   face->descender = ft->descender;
   face->lineGap = std::max(0.0, double(ft->height) - double(ft->ascender - ft->descender));
   face->capHeight = capHeightOf(ft);
+  std::tie(face->letterAscender, face->letterDescender) = letterExtentOf(ft);
   face->bold = (ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
   for (char32_t d = '0'; d <= '9'; ++d)
     if (const uint32_t g = face->glyphFor(d)) face->maxDigitAdvance = std::max(face->maxDigitAdvance, face->advanceUnits(g));

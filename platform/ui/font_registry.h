@@ -19,6 +19,11 @@ struct FontFace {
   std::string path;
   double unitsPerEm = 1000;
   double ascender = 0, descender = 0, lineGap = 0, capHeight = 0;  // font units
+  // The top of the highest letter of Latin-1 (accented capitals such as Ã, Ç, Å) where it rises
+  // above the ascender, else the ascender; font units.
+  double letterAscender = 0;
+  // Likewise the bottom of the lowest letter (a cedilla), where it reaches below the descender.
+  double letterDescender = 0;
   double maxDigitAdvance = 0;                                       // font units
   bool bold = false;
 

@@ -26,6 +26,8 @@ struct _cairo;
 
 namespace ui {
 
+struct TextInk;
+
 enum class BlendMode {
   Normal,      // source over
   SourceAtop,  // paints only where the destination already has coverage, keeping its alpha
@@ -103,6 +105,11 @@ class GraphicsContext {
   // blend mode, times `opacity`.
   void drawImage(const Image& image, const Rect& dest, double opacity = 1);
 
+  // While a log is set, every string drawn into this context adds where it went (text.h); for
+  // tests that check that text stays inside its boxes. Null: no log (the default).
+  void setTextLog(std::vector<TextInk>* log) { textLog_ = log; }
+  std::vector<TextInk>* textLog() const { return textLog_; }
+
   // The underlying cairo context, for the text and layer code of this layer.
   _cairo* cairo() const { return cr_; }
   // Whether a colour is usable (finite); drawing with an unusable colour does nothing.
@@ -125,6 +132,7 @@ class GraphicsContext {
   _cairo* cr_;
   State cur_;
   std::vector<State> states_;
+  std::vector<TextInk>* textLog_ = nullptr;
 };
 
 }  // namespace ui

@@ -120,6 +120,33 @@ TextLine truncateMiddle(const Font& font, const std::vector<Shaped>& para, doubl
   return makeLine({ellipsis});
 }
 
+// The rectangle of device pixels that covers `r` of the current user space.
+Rect deviceRect(const AffineTransform& toDevice, const Rect& r) {
+  const Point corners[4] = {toDevice.apply({r.minX(), r.minY()}), toDevice.apply({r.maxX(), r.minY()}),
+                            toDevice.apply({r.minX(), r.maxY()}), toDevice.apply({r.maxX(), r.maxY()})};
+  double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Point& c : corners) {
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect deviceRect(const GraphicsContext& ctx, const Rect& r) { return deviceRect(ctx.currentTransform(), r); }
+
+// The device pixels the outlines of a run of glyphs cover (its ink), without drawing.
+Rect deviceExtentOfGlyphs(cairo_t* cr, const std::vector<cairo_glyph_t>& run) {
+  cairo_new_path(cr);
+  cairo_glyph_path(cr, run.data(), int(run.size()));
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_new_path(cr);
+  if (!(x1 > x0) || !(y1 > y0)) return {};
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return deviceRect(AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}, {x0, y0, x1 - x0, y1 - y0});
+}
+
 cairo_font_options_t* fontOptions() {
   static cairo_font_options_t* opts = [] {
     cairo_font_options_t* o = cairo_font_options_create();
@@ -177,8 +204,8 @@ std::u32string decodeUtf8(std::string_view s) {
 
 TextLayout layoutString(std::string_view text, const Font& font, double width, LineBreak lineBreak) {
   TextLayout layout;
-  layout.lineHeight = font.lineHeight();
-  layout.ascender = font.ascender();
+  layout.ascender = font.lineAscent();
+  layout.lineHeight = layout.ascender - font.lineDescent() + font.leading();
   const bool unlimited = !(width > 0) || !std::isfinite(width);
   const std::u32string chars = decodeUtf8(text);
   std::vector<Shaped> para;
@@ -215,8 +242,8 @@ void drawString(GraphicsContext& ctx, std::string_view text, const Rect& rect, c
     return;
   const TextLayout layout = layoutString(text, attrs.font, rect.width(), attrs.lineBreak);
   cairo_t* cr = ctx.cairo();
+  std::vector<TextInk>* log = ctx.textLog();
   ctx.save();
-  ctx.clipToRect(rect);
   // A local space with its origin at the rectangle's visual top left and y growing downwards.
   if (ctx.isFlipped()) {
     ctx.translate(rect.x(), rect.y());
@@ -226,6 +253,8 @@ void drawString(GraphicsContext& ctx, std::string_view text, const Rect& rect, c
   }
   ctx.setSourceColor(attrs.color);
   cairo_set_font_options(cr, fontOptions());
+  Rect ink{};
+  bool inked = false;
   std::vector<cairo_glyph_t> run;
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const double top = double(i) * layout.lineHeight;
@@ -245,9 +274,14 @@ void drawString(GraphicsContext& ctx, std::string_view text, const Rect& rect, c
       cairo_set_font_face(cr, face->cairo);
       cairo_set_font_size(cr, attrs.font.size());
       cairo_show_glyphs(cr, run.data(), int(run.size()));
+      if (log) {
+        const Rect r = deviceExtentOfGlyphs(cr, run);
+        if (!r.isEmpty()) ink = inked ? ink.unionWith(r) : r, inked = true;
+      }
     }
   }
   ctx.restore();
+  if (log) log->push_back({std::string(text), deviceRect(ctx, rect), ink});
 }
 
 }  // namespace ui

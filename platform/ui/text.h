@@ -1,14 +1,18 @@
 // Drawing and measuring strings: UTF-8 text set in a Font, laid out in a rectangle.
 //
 // Layout. Text is split into paragraphs at line feeds. Lines are stacked from the top of the
-// rectangle, each lineHeight() of the font tall, the first baseline ascender() below the top. Each
-// line is aligned left, centred or right in the rectangle's width. Line breaking:
+// rectangle, the first baseline lineAscent() below the top (the font's ascender, or the top of its
+// accented capitals where they rise above it, so that no letter is cut off above its line), each
+// line lineAscent() − lineDescent() + leading() tall. Each line is aligned left, centred or right in
+// the rectangle's width. Line breaking:
 //   WordWrap       – a paragraph wraps at spaces onto as many lines as it needs (a word wider
 //                    than the rectangle is broken between characters);
 //   TruncateMiddle – each paragraph is one line; one too wide loses characters from its middle,
 //                    replaced by "…", keeping its beginning and its end;
-//   Clip           – each paragraph is one line, cut off at the rectangle's edge.
-// Drawing is clipped to the rectangle. Characters the font lacks are taken from a fallback face
+//   Clip           – each paragraph is one line, however wide (cut off where the view's bounds
+//                    clip it).
+// Drawing is not clipped to the rectangle (a view clips what it draws to its own bounds): a line
+// that is laid out inside the rectangle keeps all its ink. Characters the font lacks are taken from a fallback face
 // (see font.h); with tabular digits every digit takes the width of the widest. No kerning.
 //
 // Text comes out upright in flipped and unflipped spaces alike. Invalid UTF-8 bytes show as
@@ -62,7 +66,15 @@ struct TextLayout {
 TextLayout layoutString(std::string_view text, const Font& font, double width, LineBreak lineBreak);
 // The width of the widest line and the height of all lines, without wrapping.
 Size measureString(std::string_view text, const Font& font);
-// Draws `text` into `rect` of the context's user space.
+// Where one drawString call put its text, in the context's device pixels: the rectangle it was
+// given and the box around the outlines of the glyphs it drew (empty when nothing was drawn).
+struct TextInk {
+  std::string text;
+  Rect box;
+  Rect ink;
+};
+
+// Draws `text` into `rect` of the context's user space (and logs it, see GraphicsContext).
 void drawString(GraphicsContext& ctx, std::string_view text, const Rect& rect, const TextAttributes& attrs);
 
 // UTF-8 to code points; invalid sequences become U+FFFD.

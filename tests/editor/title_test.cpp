@@ -97,7 +97,7 @@ TEST(TitleLayout, GlyphsWithoutAnOutlineAddNothing) {
 
 TEST(TitleLayout, TheTitleFontGivesThousandsOfDots) {
   const TitleDots t = layoutTitle("DELAY DISTORT TOV", FontGlyphs(titleFont()), 20);
-  EXPECT_GT(t.dots.size(), 2000u);
+  EXPECT_GT(t.dots.size(), 1500u);
   EXPECT_EQ(t.dots.back().word, 2);
   EXPECT_GT(t.width, 400);
 }

@@ -3,7 +3,9 @@
 // lands inside its rectangle and glyph outlines are usable for the stage titles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/platform_ui/ui_test_support.h"
 
@@ -19,7 +21,7 @@ TEST(Fonts, EditorNamesMapToBundledFacesAndUnknownNamesAnswerNothing) {
     const char* name;
     const char* file;
   };
-  for (const Row& r : {Row{"AvenirNext-Heavy", "Lato-Heavy.ttf"}, Row{"AvenirNext-Bold", "Lato-Bold.ttf"},
+  for (const Row& r : {Row{"AvenirNext-Heavy", "Cantarell-ExtraBold.otf"}, Row{"AvenirNext-Bold", "Lato-Bold.ttf"},
                        Row{"AvenirNext-DemiBold", "Lato-Semibold.ttf"}}) {
     const auto f = Font::named(r.name, 60);
     ASSERT_TRUE(f) << r.name;
@@ -127,7 +129,7 @@ TEST_P(TextPlacement, CentredTextStaysInsideItsRectangle) {
   EXPECT_GT(inkInside(snap, x0, top, x1, y1), int(60 * s * s));
   EXPECT_EQ(inkOutside(snap, x0, top, x1, y1), 0);
   // Upright: the caps sit in the upper part of the line, only descenders below the baseline.
-  const int baseline = top + int(Font::named("AvenirNext-Bold", 12)->ascender() * s);
+  const int baseline = top + int(Font::named("AvenirNext-Bold", 12)->lineAscent() * s);
   EXPECT_GT(inkInside(snap, x0, top, x1, baseline), 3 * inkInside(snap, x0, baseline + 1, x1, y1));
   // Centred: the margins left and right of the ink differ by less than a point.
   int left = snap.width, right = 0;
@@ -135,6 +137,38 @@ TEST_P(TextPlacement, CentredTextStaysInsideItsRectangle) {
     for (int x = x0; x < x1; ++x)
       if (snap.at(x, y).a) left = std::min(left, x), right = std::max(right, x);
   EXPECT_NEAR(left - x0, x1 - 1 - right, 2 * s);
+}
+
+// A line whose box is just one line tall keeps the accents of its capitals (the tilde of
+// "DISTORÇÃO") and its cedilla, in every face the editors use, whichever way the view is flipped.
+TEST_P(TextPlacement, AccentedCapitalsKeepTheirAccentsInAOneLineBox) {
+  const auto [flipped, s] = GetParam();
+  for (const Font& font : {*Font::named("AvenirNext-Heavy", 18), *Font::named("AvenirNext-Bold", 13),
+                           *Font::named("AvenirNext-DemiBold", 11), Font::boldSystem(12)}) {
+    const double height = std::ceil(font.lineAscent() - font.lineDescent());
+    const Rect r{10, 10, 200, height};
+    std::vector<TextInk> log;
+    const Snapshot snap = renderDrawing({220, 60}, flipped, s, [&](GraphicsContext& ctx, const Rect&) {
+      ctx.setTextLog(&log);
+      drawString(ctx, "ÇÃÉÔ DISTORÇÃO", r, {font, Color::rgb(0xFFF6DC), TextAlignment::Center, LineBreak::WordWrap});
+      ctx.setTextLog(nullptr);
+    });
+    const int top = int((flipped ? r.minY() : 60 - r.maxY()) * s);
+    const int x0 = int(r.minX() * s), x1 = int(r.maxX() * s), y1 = int(std::ceil(top + r.height() * s));
+    // Within a pixel: the rasteriser puts each glyph on whole pixels.
+    EXPECT_EQ(inkOutside(snap, x0, top - 1, x1, y1 + 1), 0) << font.filePath();
+    // The accents: ink between the top of the box and the top of the capitals.
+    const int capTop = top + int((font.lineAscent() - font.capHeight()) * s);
+    EXPECT_GT(inkInside(snap, x0, top, x1, capTop - 1), int(4 * s)) << font.filePath();
+    // The log tells the same: the box as given, the outlines' extent inside it.
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "ÇÃÉÔ DISTORÇÃO");
+    EXPECT_NEAR(log[0].box.minY(), top, 1);
+    EXPECT_NEAR(log[0].box.height(), r.height() * s, 1e-6);
+    EXPECT_GE(log[0].ink.minY(), log[0].box.minY()) << font.filePath();
+    EXPECT_LE(log[0].ink.maxY(), log[0].box.maxY()) << font.filePath();
+    EXPECT_LT(log[0].ink.minY(), capTop) << font.filePath();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TextPlacement,
