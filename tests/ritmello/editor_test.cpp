@@ -5,10 +5,12 @@
 // changed elsewhere reaching the grid without an undo entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/ui/bitmap_context.h"
 #include "platform/ui/run_loop.h"
 #include "platform/ui/window.h"
 #include "plugins/ritmello/RitmelloTables.h"
@@ -294,6 +296,52 @@ TEST_F(RitmelloEditor, StageFirstTickOnlyRecordsThenHitsPluckAndStartle) {
   stage.anima(1.0 / 30, info, 0, false);
   EXPECT_EQ(stage.forca()[5], 0.82);
   EXPECT_NEAR(stage.susto(), 0.72, 1e-12);  // the earlier fright fades; the half one is smaller
+}
+
+}  // namespace
+
+namespace {
+
+// The stage's layers drawn on their own, unclipped, into a bitmap reaching `margin` points past
+// every edge of the panel, with the pixel field left out: what of them lies outside the panel.
+ui::Snapshot stageLayersBeyondThePanel(RitmelloStage_vst3& stage, double margin) {
+  const ui::Rect b = stage.bounds();
+  ui::BitmapContext bitmap(int(b.width() + 2 * margin), int(b.height() + 2 * margin),
+                           ui::PixelLayout::ARGB32LEPremultiplied);
+  stage.rootLayer()->setMasksToBounds(false);
+  stage.backLayer()->setHidden(true);
+  bitmap.context().translate(margin, margin);  // the backing layer's space: y up from the bottom
+  stage.layer()->render(bitmap.context());
+  stage.backLayer()->setHidden(false);
+  stage.rootLayer()->setMasksToBounds(true);
+  return bitmap.makeImage()->snapshot();
+}
+
+// Whatever face stands in for the title's, the title keeps its 650-point width and every
+// outline of it stays below the panel's top edge.
+TEST(RitmelloStageTitle, InkStaysInsideThePanelAtItsFullWidth) {
+  RitmelloStage_vst3 stage({0, 0, 1040, 780});
+  stage.prepare();
+  constexpr int kMargin = 120;
+  const ui::Snapshot s = stageLayersBeyondThePanel(stage, kMargin);
+  int above = 0, left = s.width, right = 0, cream = 0;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      const auto p = s.at(x, y);
+      if (p.a == 0) continue;
+      if (y < kMargin) ++above;
+      // The cream face of the letters, in the band of the title.
+      if (y >= kMargin && y < kMargin + 140 && p.a == 255 && p.r > 240 && p.g > 230 && p.b > 200 && p.b < 235) {
+        ++cream;
+        left = std::min(left, x - kMargin), right = std::max(right, x - kMargin);
+      }
+    }
+  EXPECT_EQ(above, 0) << "ink above the panel's top edge";
+  EXPECT_GT(cream, 8000) << "the title's face";
+  // From the pen's start at 32 to its end 650 points on, less the letters' side bearings.
+  EXPECT_GE(left, 32);
+  EXPECT_LE(right, 32 + 650);
+  EXPECT_GT(right - left, 610);
 }
 
 }  // namespace

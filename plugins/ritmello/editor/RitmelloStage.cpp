@@ -1,5 +1,6 @@
 #include "plugins/ritmello/editor/RitmelloStage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/path.h"
@@ -13,6 +14,8 @@ namespace ed = vorlano::editor;
 constexpr double kPi = 3.14159265358979323846;
 constexpr ui::Point kCentro{762, 50};
 constexpr double kTitleWidth = 650;
+// Points kept free between the title's highest outline and the panel's top edge.
+constexpr double kTitleMargin = 2;
 constexpr double kOff[6] = {4.5, 9, 6, 3, 0, 0};
 struct TitleLayer {
   uint32_t colour;
@@ -84,6 +87,7 @@ void RitmelloStage_vst3::prepare() {
   }
 
   prepareTitle("RITMELLO", 22, {kTitleWidth, 32, 76});
+  altura_ = titleHeightScale();
   for (size_t i = 0; i < 6; ++i) {
     const TitleLayer& l = kTitleLayers[i];
     auto layer = ed::shapeLayer(*root_, rgb(l.colour), l.width > 0 ? std::optional<ui::Color>(rgb(l.colour)) : std::nullopt,
@@ -96,7 +100,25 @@ void RitmelloStage_vst3::prepare() {
 ui::Point RitmelloStage_vst3::deform(const ed::Dot& dot) const {
   const double w = title_.width > 0 ? title_.width : 1;
   const double u = dot.x / w, s = kTitleWidth / w;
-  return {dot.x, dot.y * (1 + 0.16 * std::sin(21 * u)) + 5 * std::sin(13 * u + 1) / s};
+  return {dot.x, altura_ * dot.y * (1 + 0.16 * std::sin(21 * u)) + 5 * std::sin(13 * u + 1) / s};
+}
+
+double RitmelloStage_vst3::titleHeightScale() const {
+  // The title keeps its width whatever the face; a face taller for its width than the one the
+  // layout was drawn for would push the letters' tops (and their outlines) past the panel's top
+  // edge, so the height is bounded there.
+  double reach = 0;  // how far the outlines reach above a dot: half a stroke less the layer's offset
+  for (size_t i = 0; i < 6; ++i) reach = std::max(reach, kTitleLayers[i].width / 2 - kOff[i]);
+  const double w = title_.width > 0 ? title_.width : 1;
+  const double s = kTitleWidth / w;
+  double bound = 1;
+  for (const ed::Dot& dot : title_.dots) {
+    const double u = dot.x / w;
+    const double rise = dot.y * s * (1 + 0.16 * std::sin(21 * u));  // above the baseline at full height
+    const double room = 76 - 5 * std::sin(13 * u + 1) - reach - kTitleMargin;
+    if (rise > room) bound = std::min(bound, room / rise);
+  }
+  return bound;
 }
 
 void RitmelloStage_vst3::anima(double dt, const PercuInfo& info, double strangeness, bool reduce) {

@@ -31,8 +31,13 @@ class RitmelloStage_vst3 : public vorlano::editor::Stage {
   double susto() const { return susto_; }
   const std::array<double, kCordas>& forca() const { return forca_; }
   const std::shared_ptr<ui::Layer>& olho() const { return olho_; }
+  // The title's height as a share of the height its width gives (1 when the face fits).
+  double titleHeight() const { return altura_; }
+  const std::vector<std::shared_ptr<ui::ShapeLayer>>& titleLayers() const { return letters_; }
 
  private:
+  double titleHeightScale() const;
+
   Mapas mapas_;
   double nivel_ = 0;
   std::array<double, kCordas> forca_{};
@@ -43,6 +48,7 @@ class RitmelloStage_vst3 : public vorlano::editor::Stage {
   std::array<std::shared_ptr<ui::ShapeLayer>, 5> iris_;
   std::array<std::shared_ptr<ui::ShapeLayer>, 2> lid_;
   std::array<std::shared_ptr<ui::ShapeLayer>, kCordas> corda_;
+  double altura_ = 1;
 };
 
 }  // namespace ritmello::editor
