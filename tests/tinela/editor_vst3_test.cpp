@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/editor/host/EditorHost.h"
 #include "tests/support/bundle_fixture.h"
@@ -45,6 +46,17 @@ TEST(TinelaEditorVst3, FirstFrameAtTheDefaults) {
   EXPECT_GT(std::min({tine.r, tine.g, tine.b}), 170) << "tine";
   const Pixel wood = s.at(int(266 + 283 * k), int(48 + 560 * k));
   EXPECT_GT(wood.r, wood.b + 60) << "board";
+  // The picture is cut out: around the board the panel's glow runs on through the picture's
+  // frame (266, 48, 408, 484) without a step at its edges.
+  for (const auto& [inside, outside] : {std::pair{ui::Point{268, 50}, ui::Point{263, 50}},
+                                        {ui::Point{470, 50}, ui::Point{470, 45}},
+                                        {ui::Point{268, 300}, ui::Point{263, 300}},
+                                        {ui::Point{672, 300}, ui::Point{677, 300}},
+                                        {ui::Point{470, 530}, ui::Point{470, 535}}}) {
+    const Pixel a = s.at(int(inside.x), int(inside.y)), b = s.at(int(outside.x), int(outside.y));
+    EXPECT_LE(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}), 14)
+        << "edge at " << inside.x << ", " << inside.y;
+  }
   // Tine 3's badge, idle: ink at 0.88 over the board, with its cream note name inside.
   const Pixel badge = s.at(int(266 + 310 * k - 11), int(48 + 642 * k + 10));
   EXPECT_LT(std::max({badge.r, badge.g, badge.b}), 50) << "badge";
