@@ -36,21 +36,24 @@ void draw(ui::GraphicsContext& ctx) {
   ctx.translate(0, kH);
   ctx.scale(1, -1);
 
+  // The picture's lower left corner lies under the panel's logo (the stage stretches the picture
+  // over {-8, 117, 717, 250} and the logo sits at {24, 312, 66, 66}: picture x 58 … 180, y 390
+  // and below), so every tube keeps above y 380 there.
   // Bell section: the tube from the back bow to the bell.
   ui::Path bellTube = line({430, 200}, {1010, 200});
   // Back bow joining the bell tube to the upper slide tube.
   ui::Path bow;
   bow.moveTo({430, 200});
-  bow.addArc({430, 265}, 65, -1.5707963267948966, 1.5707963267948966, ui::ArcDirection::Decreasing);
+  bow.addArc({430, 250}, 50, -1.5707963267948966, 1.5707963267948966, ui::ArcDirection::Decreasing);
   // The slide: upper tube, front bend, lower tube up to the mouthpiece.
   ui::Path slide;
-  slide.moveTo({430, 330});
-  slide.lineTo({130, 330});
-  slide.addArc({130, 370}, 40, -1.5707963267948966, 1.5707963267948966, ui::ArcDirection::Decreasing);
-  slide.lineTo({1060, 410});
+  slide.moveTo({430, 300});
+  slide.lineTo({140, 300});
+  slide.addArc({140, 330}, 30, -1.5707963267948966, 1.5707963267948966, ui::ArcDirection::Decreasing);
+  slide.lineTo({1060, 360});
   // Braces.
-  const ui::Path brace1 = line({300, 330}, {300, 410});
-  const ui::Path brace2 = line({820, 200}, {820, 410});
+  const ui::Path brace1 = line({300, 300}, {300, 360});
+  const ui::Path brace2 = line({820, 200}, {820, 360});
 
   tube(ctx, brace2);
   tube(ctx, brace1);
@@ -60,15 +63,15 @@ void draw(ui::GraphicsContext& ctx) {
 
   // Mouthpiece: a short cone and its cup.
   ui::Path mouth;
-  mouth.moveTo({1060, 402});
-  mouth.lineTo({1130, 396});
-  mouth.lineTo({1130, 424});
-  mouth.lineTo({1060, 418});
+  mouth.moveTo({1060, 352});
+  mouth.lineTo({1130, 346});
+  mouth.lineTo({1130, 374});
+  mouth.lineTo({1060, 368});
   mouth.close();
   ctx.fill(mouth, ui::Color::rgb(kBrass));
   ctx.stroke(mouth, ui::Color::rgb(kInk), ui::StrokeStyle::rounded(6));
   ui::Path cup;
-  cup.addOval({1124, 386, 26, 48});
+  cup.addOval({1124, 336, 26, 48});
   ctx.fill(cup, ui::Color::rgb(kShadow));
   ctx.stroke(cup, ui::Color::rgb(kInk), ui::StrokeStyle::rounded(6));
 

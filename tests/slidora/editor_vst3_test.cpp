@@ -52,6 +52,29 @@ TEST(SlidoraEditorVst3, FirstFrameAtTheDefaults) {
   EXPECT_FALSE(near(mid, 0xFFF6DC, 20)) << "no marker";
 }
 
+// The trombone picture the bundle ships keeps clear of the logo: the stage stretches it over
+// {-8, 117, 717, 250} and the logo sits at {24, 312, 66, 66}, so that corner of the picture is
+// transparent (the stage's ghosts still pass under the logo as they swing).
+TEST(SlidoraEditorVst3, TheTrombonePictureLeavesTheLogosCornerEmpty) {
+  const auto picture = ui::Image::fromFile(std::string(VORLANO_SLIDORA_BUNDLE) + "/Contents/Resources/trombone.png");
+  ASSERT_TRUE(picture);
+  const ui::Snapshot s = picture->snapshot();
+  ASSERT_EQ(s.width, 1312);
+  ASSERT_EQ(s.height, 500);
+  const double kx = s.width / 717.0, ky = s.height / 250.0;
+  const ui::Rect logo{24, 312, 66, 66};
+  int under = 0, drawn = 0;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      if (s.at(x, y).a == 0) continue;
+      ++drawn;
+      const double px = x / kx - 8, py = y / ky + 117;  // panel points
+      under += px >= logo.minX() - 2 && px <= logo.maxX() + 2 && py >= logo.minY() - 2 && py <= logo.maxY() + 2;
+    }
+  EXPECT_EQ(under, 0);
+  EXPECT_GT(drawn, s.width * s.height / 8) << "the trombone";
+}
+
 TEST(SlidoraEditorVst3, SlideMakesNoParameterEdits) {
   EditorHost host(slidoraBundle());
   ASSERT_TRUE(host.ok()) << host.error();
