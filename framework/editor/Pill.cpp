@@ -18,8 +18,10 @@ bool selectsIndex(double value, int index) noexcept {
 void redrawSiblingsOfClass(const ui::View& view) {
   const ui::View* parent = view.superview();
   if (parent == nullptr) return;
-  for (const auto& sibling : parent->subviews())
-    if (typeid(*sibling) == typeid(view)) sibling->setNeedsDisplay(true);
+  for (const auto& sibling : parent->subviews()) {
+    ui::View& other = *sibling;
+    if (typeid(other) == typeid(view)) other.setNeedsDisplay(true);
+  }
 }
 
 Pill::Pill(const ui::Rect& frame) : Control(frame, ui::AccessibilityRole::RadioButton) {}
