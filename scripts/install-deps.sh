@@ -9,6 +9,10 @@ packages=(
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-cantarell fonts-lato fonts-dejavu-core
   python3 ardour
   libzita-convolver-dev
+  # build: Xlib for the editors' X11 windows and their file drops
+  libx11-dev
+  # tests only: an X server the tests start and stop themselves
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,9 @@
 #include "platform/ui/pasteboard.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <climits>
 
 namespace ui {
 
@@ -23,7 +26,69 @@ std::string lowerExtension(std::string_view path) {
   return ext;
 }
 
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool isThisMachine(std::string_view host) {
+  if (host.empty() || equalsIgnoringCase(host, "localhost")) return true;
+  char name[HOST_NAME_MAX + 1] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return false;
+  return equalsIgnoringCase(host, name);
+}
+
 }  // namespace
+
+std::optional<std::string> localPathOfFileURI(std::string_view uri) {
+  constexpr std::string_view kScheme = "file:";
+  if (uri.size() < kScheme.size() || !equalsIgnoringCase(uri.substr(0, kScheme.size()), kScheme)) return std::nullopt;
+  std::string_view rest = uri.substr(kScheme.size());
+  if (rest.starts_with("//")) {
+    rest.remove_prefix(2);
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos || !isThisMachine(rest.substr(0, slash))) return std::nullopt;
+    rest.remove_prefix(slash);
+  }
+  // A query or fragment has no meaning for a file; a '#' or '?' in a name arrives escaped.
+  if (!rest.starts_with('/') || rest.find_first_of("?#") != std::string_view::npos) return std::nullopt;
+  std::string path;
+  path.reserve(rest.size());
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path.push_back(rest[i]);
+      continue;
+    }
+    const int hi = i + 2 < rest.size() ? hexValue(rest[i + 1]) : -1;
+    const int lo = hi >= 0 ? hexValue(rest[i + 2]) : -1;
+    if (lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
+    path.push_back(char(hi * 16 + lo));
+    i += 2;
+  }
+  return path;
+}
+
+std::vector<std::string> localPathsOfURIList(std::string_view list) {
+  std::vector<std::string> paths;
+  while (!list.empty()) {
+    const size_t end = list.find('\n');
+    std::string_view line = list.substr(0, end);
+    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    if (auto path = localPathOfFileURI(line)) paths.push_back(std::move(*path));
+  }
+  return paths;
+}
 
 ContentType ContentType::audio() { return ContentType("public.audio"); }
 ContentType ContentType::item() { return ContentType("public.item"); }

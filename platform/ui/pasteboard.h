@@ -8,6 +8,7 @@
 // Plain values; main thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,15 @@ class ContentType {
   explicit ContentType(std::string id) : identifier_(std::move(id)) {}
   std::string identifier_;
 };
+
+// The local path a file URI names ("file:///tmp/a%20b.wav" → "/tmp/a b.wav"), percent-decoded.
+// Only URIs of this machine qualify: no host, "localhost" or this machine's host name. Anything
+// else (another scheme or host, a query or fragment, a bad or NUL escape, a relative path) gives
+// nothing.
+std::optional<std::string> localPathOfFileURI(std::string_view uri);
+// The local paths of a text/uri-list (one URI a line, CRLF or LF, '#' lines are comments), in
+// order; URIs that name no local file are left out.
+std::vector<std::string> localPathsOfURIList(std::string_view list);
 
 enum class PasteboardType { FileURL, String };
 

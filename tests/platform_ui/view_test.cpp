@@ -1,8 +1,10 @@
 // Views in a window: hit testing front to back, mouse capture, wheel and modifier delivery, the
-// first click of an inactive window, window notifications, tool tips, accessibility, file drags,
-// display marks and the view class registry.
+// first click of an inactive window, window notifications, tool tips, accessibility, file drags
+// and the file URIs they carry, display marks and the view class registry.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,34 @@ TEST(Views, FileDragsReachTheRegisteredViewBehindTheControls) {
   p.window.dragLeave();
   EXPECT_EQ(p.panel->events, (std::vector<std::string>{"entered", "exited", "ended"}));
   EXPECT_TRUE(p.knob->events.empty());
+}
+
+// What a file manager's uri-list becomes: local paths, percent-decoded; nothing for URIs that name
+// no file of this machine.
+TEST(Pasteboards, FileURIsGiveLocalPathsOnly) {
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  const struct {
+    std::string uri;
+    std::optional<std::string> path;
+  } cases[] = {
+      {"file:///tmp/a%20b.wav", "/tmp/a b.wav"},
+      {"FILE://localhost/tmp/x.flac", "/tmp/x.flac"},
+      {std::string("file://") + host + "/tmp/here.wav", "/tmp/here.wav"},
+      {"file:/tmp/short%C3%A7.wav", "/tmp/short\xC3\xA7.wav"},
+      {"file:///tmp/100%25%3F.wav", "/tmp/100%?.wav"},
+      {"file://elsewhere.example/tmp/x.wav", std::nullopt},
+      {"http://example.com/x.wav", std::nullopt},
+      {"file:///tmp/bad%2", std::nullopt},
+      {"file:///tmp/bad%zz.wav", std::nullopt},
+      {"file:///tmp/nul%00.wav", std::nullopt},
+      {"file:///tmp/x.wav?query", std::nullopt},
+      {"file://", std::nullopt},
+      {"file:relative.wav", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(localPathOfFileURI(c.uri), c.path) << c.uri;
+  EXPECT_EQ(localPathsOfURIList("# a comment\r\nfile:///tmp/a.wav\r\nhttp://x/y\r\n\r\nfile:///tmp/b%20c.aiff\nfile:///tmp/d.ogg\0"),
+            (std::vector<std::string>{"/tmp/a.wav", "/tmp/b c.aiff", "/tmp/d.ogg"}));
 }
 
 TEST(Views, RenderingClearsDisplayMarks) {
