@@ -4,6 +4,9 @@
 
 #include <chrono>
 
+#include "platform/ui/window.h"
+#include "platform/ui/x11/xdnd.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -109,9 +112,43 @@ XdndOutcome XdndSource::play(unsigned long target, const XdndDrag& drag, const s
   } else {
     const long leave[5] = {long(window_), 0, 0, 0, 0};
     sendMessage(display_, target, atom(display_, "XdndLeave"), leave);
+    XSync(display_, False);
     pumpTarget();
   }
   return outcome;
+}
+
+XdndBench::XdndBench(const std::string& display, ui::Window& window, int left, int top) : left_(left), top_(top) {
+  targetDisplay_ = XOpenDisplay(display.c_str());
+  sourceDisplay_ = XOpenDisplay(display.c_str());
+  if (targetDisplay_ == nullptr || sourceDisplay_ == nullptr) return;
+  const double scale = window.backingScaleFactor();
+  xwindow_ = XCreateSimpleWindow(targetDisplay_, DefaultRootWindow(targetDisplay_), left, top,
+                                 unsigned(window.contentSize().width * scale),
+                                 unsigned(window.contentSize().height * scale), 0, 0, 0);
+  XMapWindow(targetDisplay_, xwindow_);
+  XSync(targetDisplay_, False);
+  target_ = std::make_unique<ui::x11::XdndTarget>(targetDisplay_, xwindow_, &window);
+}
+
+XdndBench::~XdndBench() {
+  target_.reset();
+  if (targetDisplay_ != nullptr) XCloseDisplay(targetDisplay_);  // takes its window along
+  if (sourceDisplay_ != nullptr) XCloseDisplay(sourceDisplay_);
+}
+
+void XdndBench::pump() {
+  XSync(targetDisplay_, False);
+  while (XPending(targetDisplay_) > 0) {
+    XEvent e;
+    XNextEvent(targetDisplay_, &e);
+    target_->handleEvent(e);
+  }
+}
+
+XdndOutcome XdndBench::play(const XdndDrag& drag) {
+  XdndSource source(sourceDisplay_);
+  return source.play(xwindow_, drag, [this] { pump(); });
 }
 
 }  // namespace vorlano::test

@@ -1,5 +1,6 @@
-// The dragging side of the X drag-and-drop protocol, played through an X connection of its own as
-// a file manager plays it: it owns the drag's selection and answers requests for its data, sends
+// The X drag-and-drop protocol between two connections of a test's X server.
+//
+// XdndSource is the dragging side, played as a file manager plays it: it owns the drag's selection and answers requests for its data, sends
 // XdndEnter (its types in the message, or in XdndTypeList when there are more than three),
 // XdndPosition for each point (waiting for the XdndStatus of each), then XdndDrop (waiting for
 // XdndFinished) or XdndLeave. While it waits it lets the target side run (`pumpTarget`, which
@@ -7,10 +8,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct _XDisplay;
+
+namespace ui {
+class Window;
+namespace x11 {
+class XdndTarget;
+}
+}  // namespace ui
 
 namespace vorlano::test {
 
@@ -43,6 +52,35 @@ class XdndSource {
              XdndOutcome& outcome);
   _XDisplay* display_;
   unsigned long window_;
+};
+
+// The receiving side as a window backend sets it up: an X window mapped at (left, top) on the
+// root, sized to `window`'s content in pixels, with an XdndTarget delivering to `window`, on a
+// connection of its own; and a source on another connection to play drags against it. ok() is
+// false when the server could not be reached.
+class XdndBench {
+ public:
+  XdndBench(const std::string& display, ui::Window& window, int left, int top);
+  ~XdndBench();
+  XdndBench(const XdndBench&) = delete;
+  XdndBench& operator=(const XdndBench&) = delete;
+
+  bool ok() const { return target_ != nullptr; }
+  XdndOutcome play(const XdndDrag& drag);
+  // Root coordinates of a pixel of the window.
+  std::pair<int, int> at(int x, int y) const { return {left_ + x, top_ + y}; }
+  ui::x11::XdndTarget& target() const { return *target_; }
+  _XDisplay* targetDisplay() const { return targetDisplay_; }
+  unsigned long xwindow() const { return xwindow_; }
+  // Hands every pending event of the target's connection to the target.
+  void pump();
+
+ private:
+  _XDisplay* targetDisplay_ = nullptr;
+  _XDisplay* sourceDisplay_ = nullptr;
+  unsigned long xwindow_ = 0;
+  int left_, top_;
+  std::unique_ptr<ui::x11::XdndTarget> target_;
 };
 
 }  // namespace vorlano::test

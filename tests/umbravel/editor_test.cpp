@@ -24,6 +24,9 @@
 #include "plugins/umbravel/editor/UmbravelPill.h"
 #include "plugins/umbravel/editor/UmbravelStage.h"
 #include "plugins/umbravel/editor/UmbravelViewFactory.h"
+#include "platform/ui/x11/xdnd.h"
+#include "tests/support/xdnd_source.h"
+#include "tests/support/xvfb.h"
 #include "tests/umbravel/fixtures.h"
 #include "tests/umbravel/umbravel_host.h"
 
@@ -343,6 +346,46 @@ TEST_F(UmbravelEditor, DragsWithoutAnAudioFileAreRefused) {
   EXPECT_FALSE(panel->target().alvo());
   EXPECT_TRUE(takeEdits().empty());
   EXPECT_EQ(unit.param(kLugar), 1);
+}
+
+// The same drops made by another X client through the X drag-and-drop protocol, onto the panel
+// shown in an X window of the test's own server.
+TEST_F(UmbravelEditor, FilesDroppedFromAnotherXClientAreImportedAndOtherDropsRefused) {
+  const vorlano::test::Xvfb server;
+  ASSERT_FALSE(server.display().empty());
+  vorlano::test::XdndBench bench(server.display(), *window, 0, 0);
+  ASSERT_TRUE(bench.ok());
+  const auto overKnobs = bench.at(300, 600);
+  takeEdits();
+  for (const auto& [types, data] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"text/uri-list"}, "http://example.com/balao.wav\r\n"},
+           {{"text/plain", "UTF8_STRING"}, writeClap("texto.wav")},
+           {{"text/uri-list"}, "file://" + (dir.path / "notas.txt").string() + "\r\n"},
+       }) {
+    SCOPED_TRACE(data);
+    const auto refused = bench.play({types, data, {overKnobs}});
+    EXPECT_EQ(refused.statusAccepted, std::vector<bool>{false});
+    EXPECT_TRUE(refused.finished);
+    EXPECT_FALSE(refused.finishedAccepted);
+    EXPECT_FALSE(panel->target().alvo());
+  }
+  EXPECT_TRUE(takeEdits().empty());
+  EXPECT_EQ(unit.param(kLugar), 1);
+
+  // A name with a space and an accent, percent-encoded as file managers send it.
+  writeClap("palma forte é.wav");
+  const std::string uri = "file://" + dir.path.string() + "/palma%20forte%20%C3%A9.wav\r\n";
+  const auto taken = bench.play({{"text/uri-list"}, uri, {overKnobs}, /*drop=*/false});
+  EXPECT_EQ(taken.statusAccepted, std::vector<bool>{true});
+  EXPECT_FALSE(panel->target().alvo());  // the drag left: the target is itself again
+  const auto dropped = bench.play({{"text/uri-list"}, uri, {overKnobs}});
+  EXPECT_EQ(dropped.statusAccepted, std::vector<bool>{true});
+  EXPECT_TRUE(dropped.finishedAccepted);
+  EXPECT_TRUE(dropped.finishedWithCopy);
+  EXPECT_EQ(takeEdits(), kImportGesture);
+  EXPECT_EQ(unit.param(kLugar), 0);
+  tick();
+  EXPECT_EQ(panel->target().texto(), "♪ palma forte é");
 }
 
 TEST_F(UmbravelEditor, RefusedImportShowsTheMessageForFourSeconds) {

@@ -53,64 +53,33 @@ constexpr int kLeft = 30, kTop = 40;
 
 class Xdnd : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    server = new vorlano::test::Xvfb;
-    if (server->display().empty()) return;
-    targetDisplay = XOpenDisplay(server->display().c_str());
-    sourceDisplay = XOpenDisplay(server->display().c_str());
-  }
+  static void SetUpTestSuite() { server = new vorlano::test::Xvfb; }
   static void TearDownTestSuite() {
-    if (targetDisplay != nullptr) XCloseDisplay(targetDisplay);
-    if (sourceDisplay != nullptr) XCloseDisplay(sourceDisplay);
-    targetDisplay = sourceDisplay = nullptr;
     delete server;
     server = nullptr;
   }
-  void SetUp() override { ASSERT_TRUE(targetDisplay && sourceDisplay) << "no Xvfb"; }
+  void SetUp() override { ASSERT_FALSE(server->display().empty()) << "no Xvfb"; }
 
-  // A fresh window at `scale` pixels per point, with its target.
+  // A fresh window at `scale` pixels per point, shown in an X window with its target.
   void open(double scale = 1) {
+    bench.reset();
     window = std::make_unique<Window>(Size{200, 100}, scale);
     auto panel = std::make_shared<View>(Rect{0, 0, 200, 100});
     area = std::make_shared<DropArea>(Rect{0, 0, 100, 100});
     area->registerForDraggedTypes({PasteboardType::FileURL});
     panel->addSubview(area);
     window->setContentView(panel);
-    xwindow = XCreateSimpleWindow(targetDisplay, DefaultRootWindow(targetDisplay), kLeft, kTop,
-                                  unsigned(200 * scale), unsigned(100 * scale), 0, 0, 0);
-    XMapWindow(targetDisplay, xwindow);
-    XSync(targetDisplay, False);
-    target = std::make_unique<x11::XdndTarget>(targetDisplay, xwindow, window.get());
+    bench = std::make_unique<vorlano::test::XdndBench>(server->display(), *window, kLeft, kTop);
+    ASSERT_TRUE(bench->ok());
   }
-  void TearDown() override {
-    target.reset();
-    if (xwindow != 0) XDestroyWindow(targetDisplay, xwindow);
-    xwindow = 0;
-    if (targetDisplay != nullptr) XSync(targetDisplay, False);
-  }
-  // What the owner of the connection does: every pending event to the target.
-  void pump() {
-    XSync(targetDisplay, False);
-    while (XPending(targetDisplay) > 0) {
-      XEvent e;
-      XNextEvent(targetDisplay, &e);
-      target->handleEvent(e);
-    }
-  }
-  vorlano::test::XdndOutcome play(const vorlano::test::XdndDrag& drag) {
-    vorlano::test::XdndSource source(sourceDisplay);
-    return source.play(xwindow, drag, [this] { pump(); });
-  }
-  // Root coordinates of a point of the X window, in pixels.
+  vorlano::test::XdndOutcome play(const vorlano::test::XdndDrag& drag) { return bench->play(drag); }
   static std::pair<int, int> at(int x, int y) { return {kLeft + x, kTop + y}; }
+  x11::XdndTarget& target() const { return bench->target(); }
 
   static inline vorlano::test::Xvfb* server = nullptr;
-  static inline Display* targetDisplay = nullptr;
-  static inline Display* sourceDisplay = nullptr;
   std::unique_ptr<Window> window;
   std::shared_ptr<DropArea> area;
-  ::Window xwindow = 0;
-  std::unique_ptr<x11::XdndTarget> target;
+  std::unique_ptr<vorlano::test::XdndBench> bench;
 };
 
 TEST_F(Xdnd, TheWindowIsMarkedAwareOfVersionFive) {
@@ -119,7 +88,8 @@ TEST_F(Xdnd, TheWindowIsMarkedAwareOfVersionFive) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* bytes = nullptr;
-  ASSERT_EQ(XGetWindowProperty(targetDisplay, xwindow, XInternAtom(targetDisplay, "XdndAware", False), 0, 1, False,
+  ASSERT_EQ(XGetWindowProperty(bench->targetDisplay(), bench->xwindow(),
+                               XInternAtom(bench->targetDisplay(), "XdndAware", False), 0, 1, False,
                                XA_ATOM, &type, &format, &count, &after, &bytes),
             Success);
   ASSERT_EQ(count, 1u);
@@ -165,8 +135,7 @@ TEST_F(Xdnd, LocalFilesAreDeliveredAndEverythingElseIsRefused) {
     EXPECT_EQ(outcome.finishedAccepted, c.accepted);
     EXPECT_EQ(outcome.finishedWithCopy, c.accepted);
     EXPECT_EQ(area->dropped, c.delivered);
-    EXPECT_FALSE(target->dragInProgress());
-    TearDown();
+    EXPECT_FALSE(target().dragInProgress());
   }
 }
 
@@ -191,7 +160,7 @@ TEST_F(Xdnd, ALeavingDragEndsWithoutADrop) {
   EXPECT_EQ(outcome.statusAccepted, (std::vector<bool>{true}));
   EXPECT_FALSE(outcome.finished);
   EXPECT_EQ(area->events, (std::vector<std::string>{"entered", "exited"}));
-  EXPECT_FALSE(target->dragInProgress());
+  EXPECT_FALSE(target().dragInProgress());
   // The next drag starts afresh.
   EXPECT_TRUE(play({{"text/uri-list"}, "file:///tmp/b.wav\r\n", {at(20, 50)}}).finishedAccepted);
   EXPECT_EQ(area->dropped, (std::vector<std::string>{"/tmp/b.wav"}));
@@ -199,7 +168,7 @@ TEST_F(Xdnd, ALeavingDragEndsWithoutADrop) {
 
 TEST_F(Xdnd, WithoutAWindowToDeliverToEveryDragIsRefused) {
   open();
-  target->setTarget(nullptr);
+  target().setTarget(nullptr);
   const auto outcome = play({{"text/uri-list"}, "file:///tmp/a.wav\r\n", {at(20, 50)}});
   EXPECT_EQ(outcome.statusAccepted, (std::vector<bool>{false}));
   EXPECT_TRUE(outcome.finished);
