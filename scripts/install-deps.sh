@@ -9,8 +9,9 @@ packages=(
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-cantarell fonts-lato fonts-dejavu-core
   python3 ardour
   libzita-convolver-dev
-  # build: Xlib for the editors' X11 windows and their file drops
-  libx11-dev
+  # build: Xlib for the editors' X11 windows and their file drops; libdbus-1 for the file
+  # chooser of the desktop portal
+  libx11-dev libdbus-1-dev
   # tests only: an X server the tests start and stop themselves
   xvfb
 )

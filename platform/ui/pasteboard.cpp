@@ -103,6 +103,20 @@ bool ContentType::conformsFile(std::string_view path) const {
   return false;
 }
 
+std::vector<std::string> ContentType::filePatterns() const {
+  if (identifier_ == "public.item") return {"*"};
+  std::vector<std::string> patterns;
+  if (identifier_ == "public.audio") {
+    for (auto e : kAudioExtensions) {
+      std::string upper(e);
+      for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+      patterns.push_back("*." + std::string(e));
+      patterns.push_back("*." + upper);
+    }
+  }
+  return patterns;
+}
+
 std::vector<std::string> Pasteboard::readFileURLs(const std::vector<ContentType>& types) const {
   std::vector<std::string> out;
   for (const auto& url : fileURLs) {

@@ -26,6 +26,9 @@ class ContentType {
   const std::string& identifier() const { return identifier_; }
   // Whether a file of this name (only its extension is looked at) is of this type.
   bool conformsFile(std::string_view path) const;
+  // Glob patterns of the file names of this type, for a file chooser's filter ("*.wav", "*.WAV"…;
+  // "*" for any file).
+  std::vector<std::string> filePatterns() const;
   friend bool operator==(const ContentType&, const ContentType&) = default;
 
  private:

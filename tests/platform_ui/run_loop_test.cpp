@@ -16,6 +16,7 @@ class RunLoopTest : public ::testing::Test {
   void TearDown() override {
     RunLoop::main().removeAllTimers();
     OpenPanel::setResponder(nullptr);
+    OpenPanel::setUsesSystemChooser(true);
   }
   RunLoop& loop = RunLoop::main();
 };
@@ -87,7 +88,7 @@ TEST_F(RunLoopTest, OpenPanelsAreAnsweredByTheScriptedResponderOnALaterTurn) {
   EXPECT_EQ(panel->URL(), "/tmp/balao.wav");
   EXPECT_EQ(seenMessage, "Escolha a gravação de um lugar");
 
-  // A file of another type counts as cancel; without a responder the panel waits.
+  // A file of another type counts as cancel; without a responder or chooser the panel waits.
   OpenPanel::setResponder([](const OpenPanel&) -> std::optional<std::string> { return "/tmp/notas.txt"; });
   auto second = OpenPanel::openPanel();
   second->setAllowedContentTypes({ContentType::audio()});
@@ -95,6 +96,7 @@ TEST_F(RunLoopTest, OpenPanelsAreAnsweredByTheScriptedResponderOnALaterTurn) {
   loop.drain();
   EXPECT_EQ(*response, OpenPanel::Response::Cancel);
   OpenPanel::setResponder(nullptr);
+  OpenPanel::setUsesSystemChooser(false);
   const unsigned before = OpenPanel::presentedCount();
   OpenPanel::openPanel()->begin([&](OpenPanel::Response r) { response = r; });
   response.reset();

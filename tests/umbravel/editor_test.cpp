@@ -25,6 +25,7 @@
 #include "plugins/umbravel/editor/UmbravelStage.h"
 #include "plugins/umbravel/editor/UmbravelViewFactory.h"
 #include "platform/ui/x11/xdnd.h"
+#include "tests/support/fake_choosers.h"
 #include "tests/support/xdnd_source.h"
 #include "tests/support/xvfb.h"
 #include "tests/umbravel/fixtures.h"
@@ -306,6 +307,30 @@ TEST_F(UmbravelEditor, ChosenFileIsImportedAndTheOwnRoomThenSelectsLikeAnyOther)
   click(panel->meu());
   EXPECT_EQ(takeEdits(), kImportGesture);
   EXPECT_EQ(ui::OpenPanel::presentedCount(), shown);
+}
+
+// The desktop's own chooser: a file chosen there is imported; with no chooser on the desktop the
+// click ends in the failure message.
+TEST_F(UmbravelEditor, TheDesktopsChooserImportsAndItsAbsenceShowsTheFailure) {
+  const vorlano::test::FakeChoosers desktop;
+  const std::string file = writeClap("escolhido.wav");
+  desktop.install("zenity", "echo '" + file + "'");
+  takeEdits();
+  click(panel->target());
+  ASSERT_TRUE(vorlano::test::drainUntil([&] { return !edits.empty(); }, [] { drain(); }));
+  EXPECT_EQ(takeEdits(), kImportGesture);
+  tick();
+  EXPECT_EQ(panel->target().texto(), "♪ escolhido");
+
+  std::filesystem::remove(desktop.dir / "zenity");
+  const unsigned beeps = ui::beepCount();
+  click(panel->target());
+  ASSERT_TRUE(vorlano::test::drainUntil([&] { return ui::beepCount() > beeps; }, [] { drain(); }));
+  EXPECT_EQ(panel->target().texto(), "Não consegui usar esse arquivo");
+  EXPECT_TRUE(takeEdits().empty());
+  EXPECT_EQ(unit.param(kLugar), 0);  // the recording stays
+  ui::RunLoop::main().runFor(4.1);
+  EXPECT_EQ(panel->target().texto(), "♪ escolhido");
 }
 
 // ---- drops ------------------------------------------------------------------------------------------

@@ -153,8 +153,12 @@ void UmbravelPanel_vst3::escolhe() {
   chooser->begin([weak, weakChooser](ui::OpenPanel::Response response) {
     const auto self = weak.lock();
     const auto answered = weakChooser.lock();
-    if (!self || !answered || response != ui::OpenPanel::Response::OK) return;
-    if (const auto url = answered->URL()) static_cast<UmbravelPanel_vst3&>(*self).usa(*url);
+    if (!self || !answered) return;
+    auto& panel = static_cast<UmbravelPanel_vst3&>(*self);
+    // Without a chooser on this desktop the click would otherwise do nothing at all.
+    if (response == ui::OpenPanel::Response::Unavailable) panel.showFailure();
+    if (response != ui::OpenPanel::Response::OK) return;
+    if (const auto url = answered->URL()) panel.usa(*url);
   });
 }
 

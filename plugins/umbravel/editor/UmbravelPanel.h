@@ -8,7 +8,8 @@
 // on "Lugar", the component reads the file (property 64001) and, when it takes it, "Lugar" is
 // set to "O seu som" so the host records the change of room together with the new recording in
 // its project. A refused file changes nothing and shows "Não consegui usar esse arquivo" on the
-// target for 4 s, with a beep. Drags are accepted only when they carry an audio file; while one
+// target for 4 s, with a beep (so does a click when the desktop has no file chooser to show).
+// Drags are accepted only when they carry an audio file; while one
 // hovers, the target says "Pode soltar!".
 //
 // Every 0.04 s while visible, refresh() reads the status snapshot (property 64000) and the ten
@@ -46,7 +47,8 @@ class UmbravelPanel_vst3 : public vorlano::editor::Panel {
 
   // Imports the file at `path` as the user's recording; true when the component took it.
   bool usa(const std::string& path);
-  // Shows the file chooser; a confirmed choice goes to usa().
+  // Shows the file chooser; a confirmed choice goes to usa(). When the desktop has no chooser the
+  // target shows the failure message, as for a refused file.
   void escolhe();
   // The first audio file the drag carries, or empty.
   static std::string arquivoDe(const ui::DraggingInfo& info);
