@@ -183,8 +183,9 @@ std::optional<FileChooserAnswer> portalChoose(const FileChooserRequest& r, FileC
         handle = returned;
         watchResponse(bus, handle);
       }
-      while (!answer && !stop.requested.load()) {
-        if (!dbus_connection_read_write(bus, 200)) {
+      // The answer may already be waiting: it can come in with the call's reply.
+      for (bool first = true; !answer && !stop.requested.load(); first = false) {
+        if (!first && !dbus_connection_read_write(bus, 200)) {
           answer = FileChooserAnswer{Kind::Cancelled, {}};  // the bus went away under the dialog
           break;
         }
