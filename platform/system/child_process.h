@@ -24,7 +24,8 @@ struct ChildProcess {
 ChildProcess startChild(const std::vector<std::string>& argv);
 
 // Reads the child's output to its end (keeping at most `limit` bytes), closes it and waits for the
-// child. The exit status, or nothing when the child was killed by a signal.
+// child. The exit status, or nothing when the child was killed by a signal or its status cannot be
+// had (a process that ignores SIGCHLD has its children reaped by the system).
 struct ChildResult {
   std::optional<int> status;
   std::string output;

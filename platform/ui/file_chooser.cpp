@@ -241,7 +241,8 @@ std::optional<FileChooserAnswer> programChoose(const std::vector<std::string>& a
   stop.child.store(-1);
   if (stop.requested.load()) return FileChooserAnswer{Kind::Cancelled, {}};
   if (result.status == 1) return FileChooserAnswer{Kind::Cancelled, {}};
-  if (result.status != 0) return std::nullopt;
+  // No status at all: killed, or reaped by a host that ignores SIGCHLD; what it printed tells.
+  if (result.status && *result.status != 0) return std::nullopt;
   std::string path = result.output.substr(0, result.output.find('\n'));
   if (path.empty()) return FileChooserAnswer{Kind::Cancelled, {}};
   return FileChooserAnswer{Kind::Chosen, std::move(path)};
