@@ -16,6 +16,8 @@ inline constexpr double kRecordingRate = 48000.0;
 
 // One looped trombone recording. Positions are in samples; the loop points are relative to
 // `start`, and every zone keeps four samples after `loopEnd` for the interpolation's neighbours.
+// Each loop holds a whole number of periods of the root, to within a hundredth of a period: a held
+// note plays its loop over and over, so the loop's length sets the pitch the note sustains.
 struct Zona {
   int32_t start;
   int32_t length;
@@ -31,8 +33,8 @@ inline constexpr int kZoneCount = 4;
 inline constexpr Zona kZonas[kZoneCount] = {
     {0,       79679,  50461,  79675,  45.0144},  // soft low notes only
     {79679,   28065,  12061,  28061,  44.2},
-    {107744,  8478,   3868,   8474,   48.6704},
-    {116222,  6299,   4257,   6295,   57.9946},
+    {107744,  8478,   3885,   8474,   48.6704},
+    {116222,  6299,   4235,   6295,   57.9946},
 };
 
 // One creature one-shot, by absolute position in the section.

@@ -18,7 +18,8 @@ std::vector<double> notaTrombone(int zone);
 
 // The number of fundamental cycles in zone `zone`'s loop: the whole number nearest to the loop
 // length times the root frequency. The held part of the note sounds at this many cycles per
-// loop, which is the root pitch to within 0.2 % for the longer loops and 1.1 % for the shortest.
+// loop; the loops of kZonas are whole periods of their roots, so that is the root pitch to
+// within a cent.
 int loopCycles(int zone) noexcept;
 
 // Eye `eye` (0..11): kBichos[eye].length samples, full scale 1, silent at both ends.

@@ -1,13 +1,15 @@
 // The Slidora bundle as a host loads it: what it tells hosts, that notes and the hidden MIDI
 // parameters from the host reach the engine (what it renders through the VST 3 layer is the
-// Trombone run directly with the same calls at the same offsets), and that process allocates
-// nothing.
+// Trombone run directly with the same calls at the same offsets), that held notes sound in tune,
+// and that process allocates nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "tests/slidora/SlidoraRig.h"
+#include "tests/support/PitchEstimate.h"
 #include "tests/support/alloc_trap.h"
 #include "tools/host/libvst3host/Instance.h"
 #include "tools/host/libvst3host/Module.h"
@@ -146,6 +148,37 @@ TEST(SlidoraBundle, RendersWhatTheEngineRenders) {
     if (b == 1) {
       EXPECT_GT(loudest, 0.1) << "the notes sound";
     }
+  }
+}
+
+// A sustained dry note sounds at its MIDI pitch once its attack is over, in every zone: the soft
+// low recording, and the three others at and far from their roots (notes 54 and up all read the
+// highest one). Measured over four seconds, so that the voice's slow pitch drift averages out.
+TEST(SlidoraBundle, SustainedNotesSoundAtTheirPitch) {
+  struct Case {
+    int note;
+    float velocity;
+    int zone;
+  } cases[] = {{45, 0.3f, 0}, {40, 0.8f, 1}, {44, 0.8f, 1}, {49, 0.8f, 2}, {53, 0.8f, 2},
+               {55, 0.8f, 3}, {58, 0.8f, 3}, {70, 0.8f, 3}};
+  constexpr int kRate = 48000, kBlock = 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(slidora::zoneFor(c.note, std::lround(c.velocity * 127) / 127.0), c.zone);
+    Started s;
+    Block block(kBlock, false);
+    for (int id : {slidora::kUaUa, slidora::kTuba, slidora::kBichosAmount, slidora::kDistorcao,
+                   slidora::kFlangerAmount, slidora::kDelayAmount, slidora::kReverbAmount, slidora::kViagem}) {
+      block.changes.add(sv::ParamID(id), 0, 0.0);
+    }
+    block.events.noteOn(0, 0, c.note, c.velocity);
+    std::vector<double> held;
+    for (int done = 0; done < kRate * 9 / 2; done += kBlock) {
+      ASSERT_EQ(block.run(s.instance->processor(), kBlock), sb::kResultOk);
+      if (done >= kRate / 2) held.insert(held.end(), block.out(0), block.out(0) + kBlock);
+    }
+    const double hz = vorlano::test::midiHz(c.note);
+    EXPECT_NEAR(vorlano::test::cents(vorlano::test::estimateHz(held, kRate, hz), hz), 0, 2.0);
   }
 }
 

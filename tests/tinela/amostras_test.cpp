@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "plugins/tinela/KalimbaZones.h"
-#include "tests/tinela/PitchEstimate.h"
+#include "tests/support/PitchEstimate.h"
 #include "tests/tinela/Recordings.h"
 
 namespace {
 
 using tinela::kZonas;
 using namespace tinelatest;
+using namespace vorlano::test;
 
 constexpr double kRate = 48000;
 

@@ -10,12 +10,12 @@
 #include "platform/image_section.h"
 #include "tests/component/Host.h"
 #include "tests/support/alloc_trap.h"
-#include "tests/tinela/PitchEstimate.h"
+#include "tests/support/PitchEstimate.h"
 
 extern "C" AudioComponentPlugInInterface* TinelaFactory(const AudioComponentDescription*);
 
 using namespace testhost;
-using namespace tinelatest;
+using namespace vorlano::test;
 
 namespace {
 

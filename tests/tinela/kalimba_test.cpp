@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "plugins/tinela/Kalimba.h"
-#include "tests/tinela/PitchEstimate.h"
+#include "tests/support/PitchEstimate.h"
 #include "tests/tinela/Recordings.h"
 
 namespace {
 
 using namespace tinelatest;
+using namespace vorlano::test;
 using tinela::kZonas;
 
 // An engine prepared on the recordings, with settings to change and a render into buffers.

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace tinelatest {
+namespace vorlano::test {
 
 // The fundamental of x (at `rate`) within ±3 semitones of `expectedHz`.
 inline double estimateHz(const std::vector<double>& x, double rate, double expectedHz) {
@@ -41,4 +41,4 @@ inline double cents(double hz, double referenceHz) { return 1200.0 * std::log2(h
 
 inline double midiHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
 
-}  // namespace tinelatest
+}  // namespace vorlano::test
