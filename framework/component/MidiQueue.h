@@ -20,11 +20,10 @@ struct QueueGuard {
 };
 
 // Inserts after every entry whose offset is less than or equal to the new one, so equal offsets
-// keep their arrival order. A full queue drops the event.
-inline void enqueue(InstrumentMembers& q, UInt32 status, UInt32 data1, UInt32 data2,
-                    UInt32 offset) noexcept {
-  QueueGuard guard(q.queueLock);
-  if (q.queueCount >= kQueueCapacity) return;
+// keep their arrival order. A full queue drops the event: false. The caller holds `queueLock`.
+inline bool enqueueLocked(InstrumentMembers& q, UInt32 status, UInt32 data1, UInt32 data2,
+                          UInt32 offset) noexcept {
+  if (q.queueCount >= kQueueCapacity) return false;
   int i = q.queueCount;
   while (i > 0 && q.queue[i - 1].offset > offset) {
     q.queue[i] = q.queue[i - 1];
@@ -32,6 +31,22 @@ inline void enqueue(InstrumentMembers& q, UInt32 status, UInt32 data1, UInt32 da
   }
   q.queue[i] = {UInt8(status & 0xFF), UInt8(data1 & 0x7F), UInt8(data2 & 0x7F), offset};
   ++q.queueCount;
+  return true;
+}
+
+inline bool enqueue(InstrumentMembers& q, UInt32 status, UInt32 data1, UInt32 data2,
+                    UInt32 offset) noexcept {
+  QueueGuard guard(q.queueLock);
+  return enqueueLocked(q, status, data1, data2, offset);
+}
+
+// The last queued event with this whole status byte, or null; of commands queued at one offset,
+// that is the newest. The caller holds `queueLock`.
+inline QueuedEvent* newestQueued(InstrumentMembers& q, UInt8 status) noexcept {
+  for (int i = q.queueCount - 1; i >= 0; --i) {
+    if (q.queue[i].status == status) return &q.queue[i];
+  }
+  return nullptr;
 }
 
 // Moves the events due in this render (offset < frames) into `taken`, keeps the rest with their

@@ -18,10 +18,15 @@ using vorlano::Plugin;
 
 struct Slidora {
   static constexpr vorlano::Mode kMode = vorlano::Mode::Instrument;
-  static constexpr vorlano::HookList kHooks{"kInternalStatus", "valueNames", "customShape", "customGet", "customSet", "customSetNotifies"};
+  static constexpr vorlano::HookList kHooks{"kInternalStatus", "underQueueLock", "valueNames", "customShape", "customGet", "customSet", "customSetNotifies"};
   static constexpr int N = slidora::kParamCount;
   using Engine = Trombone;
-  struct Own {};
+  struct Own {
+    // A slide release that found the queue full of other events: it waits here (under
+    // `queueLock`) and is applied at the start of the next render.
+    bool releaseWaiting = false;
+    bool releaseNow = false;  // render thread only
+  };
   static constexpr const auto& kProduct = slidora::kProduct;
   static constexpr bool kRowFlags = false;
   static constexpr const vorlano::ParamDef (&kParams)[N] = slidora::kParams;
@@ -50,10 +55,17 @@ struct Slidora {
   static void prepare(P& p, const int16_t* pcm) { p.dsp.prepare(p.outFormat.mSampleRate, pcm); }
   static void reset(P& p) { p.dsp.reset(); }
 
+  static void underQueueLock(P& p) {
+    p.own.releaseNow = p.own.releaseWaiting;
+    p.own.releaseWaiting = false;
+  }
+
   static void beginRender(P& p, double tempo, bool) {
     float values[N];
     for (int i = 0; i < N; ++i) values[i] = p.params[i].load();
     p.dsp.configure(makeTromboneSettings(values, tempo));
+    if (p.own.releaseNow) p.dsp.slide(0.0);
+    p.own.releaseNow = false;
   }
 
   static void renderFrames(P& p, float* left, float* right, UInt32 frames) {
@@ -112,14 +124,41 @@ struct Slidora {
   }
 
   // The slide goes through the MIDI queue like every other command, so the engine sees it at the
-  // start of the next render, on the render thread.
+  // start of the next render, on the render thread. A drag writes a move for every pointer step,
+  // which could fill the queue while the host is not rendering, and the release that ends the
+  // note must never be lost: a move still waiting is replaced by the newer one, a release finds
+  // room by replacing a waiting move or waits outside the queue, and a move that finds the queue
+  // full of other events is refused.
   static OSStatus customSet(P& p, AudioUnitPropertyID id, AudioUnitScope, AudioUnitElement,
                             const void* in, UInt32) {
     if (id != slidora::kPropSlide) return vorlano::kNotCustom;
+    if (!p.initialized.load()) return kAudioUnitErr_Uninitialized;
     UInt32 value;
     std::memcpy(&value, in, sizeof value);
     value = std::min(value, slidora::kSlideTop);
-    return vorlano::MIDIEvent<Slidora>(&p, slidora::kSlideStatus, value & 0x7F, value >> 7, 0);
+    const bool release = value < slidora::kSlideLowest;
+    const vorlano::QueuedEvent command{slidora::kSlideStatus, UInt8(value & 0x7F), UInt8(value >> 7), 0};
+    vorlano::QueueGuard guard(p.inst.queueLock);
+    vorlano::QueuedEvent* waiting = vorlano::newestQueued(p.inst, slidora::kSlideStatus);
+    const bool waitingReleases = waiting != nullptr ? releases(*waiting) : p.own.releaseWaiting;
+    if (release && waitingReleases) return noErr;  // already on its way
+    if (!release && waiting != nullptr && !waitingReleases) {
+      *waiting = command;
+      return noErr;
+    }
+    if (vorlano::enqueueLocked(p.inst, command.status, command.data1, command.data2, 0)) return noErr;
+    if (!release) return kAudioUnitErr_CannotDoInCurrentContext;
+    // A move followed by the release at the same sample ends the same way as the release alone.
+    if (waiting != nullptr) {
+      *waiting = command;
+    } else {
+      p.own.releaseWaiting = true;
+    }
+    return noErr;
+  }
+
+  static bool releases(const vorlano::QueuedEvent& e) {
+    return e.data2 * 128u + e.data1 < slidora::kSlideLowest;
   }
 
   // A slide write is a command: there is no new value for a listener to read.

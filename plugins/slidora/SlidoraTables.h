@@ -26,7 +26,8 @@ inline constexpr UInt32 kEstadoFloats = 14;
 // `kPropSlide` (write only in effect, 4 bytes): the slide pitch × 100 as an unsigned 32-bit
 // value, 0 (or anything below 100) releasing the slide; reading it gives 0.
 inline constexpr AudioUnitPropertyID kPropSlide = 64001;
-inline constexpr UInt32 kSlideTop = 12700;  // pitch 127
+inline constexpr UInt32 kSlideTop = 12700;     // pitch 127
+inline constexpr UInt32 kSlideLowest = 100;    // pitch 1: every value below releases
 // The internal status that carries a slide command through the MIDI queue: data byte 1 is
 // value & 0x7F, data byte 2 is value >> 7.
 inline constexpr UInt8 kSlideStatus = 0xF5;

@@ -1,6 +1,7 @@
 // Slidora's component reached as a host and the editor reach it, through the AudioUnit and
 // MusicDevice calls: its tables, the status and slide properties, the tail, and how every MIDI
 // status reaches the engine at its offset.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -185,6 +186,39 @@ TEST(SlidoraComponent, SlidePropertyPlaysTheSlideVoice) {
   r.run();
   EXPECT_EQ(r.estado().pitch, 0.0f);
   EXPECT_TRUE(log.calls.empty());  // a slide is a command, not a value to re-read
+}
+
+// The release that ends a slide is kept whatever the queue holds while the host does not render:
+// a drag's many moves (each waiting move is replaced by the next), or a queue full of other
+// events (a move is then refused, the release still gets through). The note ends either way.
+TEST(SlidoraComponent, SlideReleaseOutlastsAFullQueue) {
+  struct Case {
+    const char* filler;
+    int moves;        // slide moves written before the release
+    int otherEvents;  // note-offs of a note nobody plays, queued after the moves
+  } cases[] = {{"a long drag", 3000, 0}, {"a full queue", 0, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filler);
+    Rig r;
+    for (int id : {slidora::kDelayAmount, slidora::kReverbAmount, slidora::kFlangerAmount}) {
+      ASSERT_EQ(r.u.setParam(AudioUnitParameterID(id), 0), noErr);
+    }
+    ASSERT_EQ(r.slide(6000), noErr);
+    r.run();
+    ASSERT_EQ(r.estado().pitch, 60.0f);
+    for (int i = 0; i < c.moves; ++i) ASSERT_EQ(r.slide(UInt32(5000 + i % 2000)), noErr) << i;
+    for (int i = 0; i < c.otherEvents; ++i) ASSERT_EQ(r.midi(0x80, 100, 0), noErr);
+    if (c.otherEvents > 0) {
+      EXPECT_EQ(r.slide(6100), kAudioUnitErr_CannotDoInCurrentContext);  // no room for a move
+    }
+    ASSERT_EQ(r.slide(0), noErr);
+    r.run();
+    EXPECT_EQ(r.estado().pitch, 0.0f);  // no voice gated any more
+    for (int i = 0; i < 100; ++i) r.run();  // a second: the 45 ms release is long over
+    float peak = 0;
+    for (int i = 0; i < 512; ++i) peak = std::max(peak, std::fabs(r.io.out[0][size_t(i)]));
+    EXPECT_LT(peak, 1e-4f);
+  }
 }
 
 TEST(SlidoraComponent, ControllersAsTheEditorSeesThem) {
