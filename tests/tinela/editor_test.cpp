@@ -132,6 +132,35 @@ TEST_F(TinelaEditor, StrumSoundsEightTines14msApart) {
   EXPECT_GT(photo.level()[7], 0.0f);
 }
 
+// The note-off that ends a tine's note goes at the time of that tine's note-on, which a strum
+// schedules up to a tenth of a second ahead: both when the pointer leaves the picture after a
+// strum and when, in latch mode, it moves on from a tine it played. With the arpeggiator on, no
+// key is left behind to keep the arpeggio going.
+TEST_F(TinelaEditor, StrumReleasesEveryTineItPlayed) {
+  TinelaPhoto_vst3& photo = panel->photo();
+  struct Case {
+    const char* ending;
+    bool latchAtTheEnd;  // "Arpejo: segurar" switched on before the pointer reaches the last tine
+  } cases[] = {{"released over no tine", false}, {"last tine reached in latch mode", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    ASSERT_EQ(unit.setParam(8, 1), noErr);  // "Arpejo"
+    ASSERT_EQ(unit.setParam(13, 0), noErr);
+    for (int t = 0; t < 7; ++t) photo.play(t, on(t, 600));
+    if (c.latchAtTheEnd) {
+      ASSERT_EQ(unit.setParam(13, 1), noErr);
+    }
+    photo.play(7, on(7, 600));
+    photo.play(-1, {0, 0});
+    for (int i = 0; i < 30; ++i) run(512);  // past the last scheduled note
+    ASSERT_EQ(unit.setParam(13, 0), noErr);  // latched keys go, held ones would stay
+    run(512);
+    UInt32 keys = 1;
+    ASSERT_EQ(unit.get(tinela::kPropLatched, keys), noErr);
+    EXPECT_EQ(keys, 0u);
+  }
+}
+
 TEST_F(TinelaEditor, LatchModeTogglesThroughTheComponent) {
   TinelaPhoto_vst3& photo = panel->photo();
   ASSERT_EQ(unit.setParam(8, 1), noErr);

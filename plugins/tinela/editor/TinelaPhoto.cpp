@@ -60,7 +60,8 @@ bool TinelaPhoto_vst3::latchMode() const {
 void TinelaPhoto_vst3::play(int tine, ui::Point p) {
   if (tine == held_) return;
   if (tine >= 0 && latchMode()) {
-    if (held_ >= 0 && !toggling_) send(kNoteOff, tineRoot(held_), 0, 0);
+    // At the time of the last scheduled note-on: the held tine's own note-on may still be ahead.
+    if (held_ >= 0 && !toggling_) send(kNoteOff, tineRoot(held_), 0, offsetAfter(0));
     const UInt32 command = UInt32(tineRoot(tine) + 256 * kToggleVelocity);
     if (au_ != nullptr)
       AudioUnitSetProperty(au_, kPropLatched, kAudioUnitScope_Global, 0, &command, sizeof command);
@@ -73,7 +74,9 @@ void TinelaPhoto_vst3::play(int tine, ui::Point p) {
     toggling_ = false;
     if (tine < 0) return;
   }
-  const UInt32 offset = tine >= 0 ? offsetAfter(kStrumDelay) : 0;
+  // A strum schedules each note-on a little after the last, so even a release over no tine waits
+  // for the last scheduled note-on: sent at once, it would reach the tine before its note-on.
+  const UInt32 offset = offsetAfter(tine >= 0 ? kStrumDelay : 0);
   if (held_ >= 0) send(kNoteOff, tineRoot(held_), 0, offset);
   held_ = tine;
   if (tine < 0) return;
