@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "framework/component/HostBeat.h"
 #include "framework/component/Listeners.h"
 
 namespace vorlano {
@@ -23,14 +24,22 @@ OSStatus Reset(void* self, AudioUnitScope, AudioUnitElement) noexcept {
 // A tempo the engines can use: finite and in (1, 10000] beats per minute.
 inline bool usableTempo(double bpm) noexcept { return std::isfinite(bpm) && bpm > 1.0 && bpm <= 10000.0; }
 
-// Asks the host's beat-and-tempo callback; `tempo` keeps its value unless the host answers with a
-// usable tempo.
+// Asks the host's beat-and-tempo callback: true, with both written, only when the host answers
+// with a usable tempo; otherwise both keep their values. The beat is as the host gave it (see
+// usableBeat).
+inline bool askHostBeatAndTempo(const HostCallbackInfo& host, double& beat, double& tempo) noexcept {
+  if (host.beatAndTempoProc == nullptr) return false;
+  Float64 b = 0, bpm = 0;
+  if (host.beatAndTempoProc(host.hostUserData, &b, &bpm) != noErr || !usableTempo(bpm)) return false;
+  beat = b;
+  tempo = bpm;
+  return true;
+}
+
+// `tempo` keeps its value unless the host answers with a usable tempo.
 inline void askHostTempo(const HostCallbackInfo& host, double& tempo) noexcept {
-  if (host.beatAndTempoProc == nullptr) return;
-  Float64 beat = 0, bpm = 0;
-  if (host.beatAndTempoProc(host.hostUserData, &beat, &bpm) == noErr && usableTempo(bpm)) {
-    tempo = bpm;
-  }
+  double beat = 0;
+  askHostBeatAndTempo(host, beat, tempo);
 }
 
 // Asks the host's transport callback whether it is playing; false when it cannot say.
@@ -48,7 +57,8 @@ inline bool askHostPlaying(const HostCallbackInfo& host) noexcept {
 // Where the host is at the start of a render, for instruments that follow its position: the tempo
 // (120 unless the host gives a usable one), the beat the same callback gave (0 when it gave no
 // usable tempo) and whether it plays. The transport is asked only after a usable tempo; a host
-// that cannot say counts as stopped.
+// that cannot say counts as stopped, and so does one whose beat is not usable: without a position
+// there is nothing to follow.
 struct HostPosition {
   double tempo = 120.0;
   double beat = 0.0;
@@ -57,11 +67,9 @@ struct HostPosition {
 
 inline HostPosition askHostPosition(const HostCallbackInfo& host, bool asksTransport) noexcept {
   HostPosition at;
-  if (host.beatAndTempoProc == nullptr) return at;
-  Float64 beat = 0, bpm = 0;
-  if (host.beatAndTempoProc(host.hostUserData, &beat, &bpm) != noErr || !usableTempo(bpm)) return at;
-  at.tempo = bpm;
-  if (std::isfinite(beat)) at.beat = beat;
+  double beat = 0;
+  if (!askHostBeatAndTempo(host, beat, at.tempo) || !usableBeat(beat)) return at;
+  at.beat = beat;
   if (asksTransport) at.playing = askHostPlaying(host);
   return at;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/component/HostBeat.h"
 #include "framework/vst3/Plug.h"
 
 namespace vorlano::vst3 {
@@ -58,7 +59,7 @@ sb::tresult PLUGIN_API Plug::process(sv::ProcessData& data) {
 }
 
 // Tempo and position are taken only when the host marks them valid and they are usable numbers;
-// an unusable one keeps the value of the previous block.
+// an unusable tempo keeps the value of the previous block.
 void Plug::takeContext(const sv::ProcessContext& context) noexcept {
   using C = sv::ProcessContext;
   if ((context.state & C::kTempoValid) != 0) {
@@ -68,12 +69,10 @@ void Plug::takeContext(const sv::ProcessContext& context) noexcept {
   } else {
     tempo_ = kDefaultTempo;
   }
-  const bool musicValid = (context.state & C::kProjectTimeMusicValid) != 0;
-  if (musicValid) {
-    if (std::isfinite(context.projectTimeMusic)) beat_ = context.projectTimeMusic;
-  } else {
-    beat_ = 0.0;
-  }
+  // A beat that is not a number or lies beyond any song is no position at all.
+  const bool musicValid =
+      (context.state & C::kProjectTimeMusicValid) != 0 && usableBeat(context.projectTimeMusic);
+  beat_ = musicValid ? context.projectTimeMusic : 0.0;
   playing_ = (context.state & C::kPlaying) != 0 && musicValid;
 }
 

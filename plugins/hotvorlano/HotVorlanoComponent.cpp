@@ -52,21 +52,12 @@ struct HotVorlano {
 
   static double tailSeconds(P&) { return 1.5; }
 
-  // The host's beat and tempo of this call: true, with both written, only when the host answers
-  // with a usable tempo; otherwise both stay as they are.
-  static bool askBeatAndTempo(const HostCallbackInfo& host, double& beat, double& tempo) {
-    if (host.beatAndTempoProc == nullptr) return false;
-    Float64 b = 0, bpm = 0;
-    if (host.beatAndTempoProc(host.hostUserData, &b, &bpm) != noErr || !vorlano::usableTempo(bpm)) return false;
-    beat = b;
-    tempo = bpm;
-    return true;
-  }
-
+  // The chopper follows the host's beat only when the host gives a usable one with its tempo.
   static void process(P& p, const float* const* in, float* const* out, int frames) {
     double beat = 0, tempo = p.fx.tempo.load();
-    const bool beatValid = askBeatAndTempo(p.hostCallbacks, beat, tempo);
-    if (beatValid) p.fx.tempo.store(tempo);
+    const bool tempoTaken = vorlano::askHostBeatAndTempo(p.hostCallbacks, beat, tempo);
+    if (tempoTaken) p.fx.tempo.store(tempo);
+    const bool beatValid = tempoTaken && vorlano::usableBeat(beat);
     float values[N];
     for (int i = 0; i < N; ++i) values[i] = p.params[i].load();
     p.dsp.render(in, out, frames, makeHotSettings(values, tempo, beat, beatValid, p.fx.bypass.load()));

@@ -24,6 +24,15 @@ inline double arpStepBeat(int64_t i, double stepBeats, double swing) noexcept {
   return (double(i) + late) * stepBeats;
 }
 
+// floor(steps) as a step number, held within ±2^62 (NaN at the low end) so that counting on from
+// it never overflows, whatever beat the clock was given.
+inline int64_t arpStepFloor(double steps) noexcept {
+  constexpr double kFarthest = 4611686018427387904.0;  // 2^62
+  if (!(steps > -kFarthest)) return -(int64_t(1) << 62);
+  if (steps >= kFarthest) return int64_t(1) << 62;
+  return int64_t(std::floor(steps));
+}
+
 class Arp {
  public:
   static constexpr int kMaxKeys = 64;
@@ -35,6 +44,8 @@ class Arp {
     uint8_t down;  // 1 while physically held, 0 while only latched
   };
   static_assert(sizeof(Key) == 12);
+
+  static constexpr int64_t kOutOfReach = 1000000000000000;  // samples: no step in sight
 
   // The next step and the samples until it, from the present beat.
   struct Step {
@@ -170,21 +181,25 @@ class Arp {
   // Renders `frames` samples through render(offset, count) in slices that end at every step due
   // inside them, firing each step exactly at its sample. A step due at the very end is left to
   // the next call, so an event at that sample is applied before the step plays.
+  // Steps lie at least two thirds of a step apart, many samples at any tempo, so at most one is
+  // due where a call starts; only where doubles no longer tell steps apart could more seem due at
+  // once, and past two the call renders on instead. Every pass fires or renders.
   template <class I, class Render>
   void play(I& inst, int frames, const ArpSettings& s, Render&& render) noexcept {
-    int p = 0;
+    int p = 0, dueAtOnce = 0;
     while (p < frames) {
       const int n = frames - p;
       int b = n;
       int64_t inside = kNone;
       if (s.on && count > 0) {
         const Step next = nextStep(s);
-        if (next.samples == 0) {
+        if (next.samples == 0 && dueAtOnce < 2) {
+          ++dueAtOnce;
           lastStep = next.index;
           fire(inst, s);
           continue;
         }
-        if (next.samples < n) {
+        if (next.samples > 0 && next.samples < n) {
           b = int(next.samples);
           inside = next.index;
         }
@@ -200,15 +215,21 @@ class Arp {
   }
 
   // The step clock: the first step after the last fired one that is not earlier than the present
-  // beat (half a sample's grace), and the whole samples until it.
+  // beat (half a sample's grace), and the whole samples until it. Two steps on from the one
+  // before the beat lies past it; only a beat so large that doubles no longer tell steps apart
+  // needs more, and there no step is in reach.
   Step nextStep(const ArpSettings& s) const noexcept {
-    int64_t i = int64_t(std::floor(beat / s.stepBeats)) - 1;
+    int64_t i = arpStepFloor(beat / s.stepBeats) - 1;
     if (lastStep != kNone && i <= lastStep) i = lastStep + 1;
     const double grace = beat - 0.5 * beatsPerSample;
-    while (arpStepBeat(i, s.stepBeats, s.swing) < grace) ++i;
+    for (int tries = 0; arpStepBeat(i, s.stepBeats, s.swing) < grace; ++tries) {
+      if (tries == 4) return {i, kOutOfReach};
+      ++i;
+    }
     const double until = (arpStepBeat(i, s.stepBeats, s.swing) - beat) / beatsPerSample - 1e-6;
     const double samples = std::ceil(until);
-    return {i, samples <= 0 ? 0 : samples >= 1e15 ? int64_t(1e15) : int64_t(samples)};
+    if (samples <= 0) return {i, 0};
+    return {i, samples < double(kOutOfReach) ? int64_t(samples) : kOutOfReach};  // NaN too
   }
 
   // The host's reset: physically held keys go (latched ones keep playing), the order restarts.
@@ -321,7 +342,7 @@ class Arp {
       lastStep = kNone;
       return;
     }
-    const int64_t h = int64_t(std::floor(beat / s.stepBeats + 1e-9));
+    const int64_t h = arpStepFloor(beat / s.stepBeats + 1e-9);
     if (lastStep != kNone && h <= lastStep) return;
     const double d = beat - arpStepBeat(h, s.stepBeats, s.swing);
     if (d > 0.5 * beatsPerSample && d < 0.4 * s.stepBeats) {

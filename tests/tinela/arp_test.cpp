@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "plugins/tinela/Arp.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -260,6 +263,33 @@ TEST(Arp, ANewStepLengthRealigns) {
   r.s.stepBeats = 0.5;
   r.run(12000);
   EXPECT_EQ(r.inst.onsets(), (std::vector<long>{0, 6000, 12000}));  // the next 1/8 at beat 0.5
+}
+
+// The step clock is bounded whatever beat it is given, here straight from a host, past the
+// framework's own bound: a second renders in a moment, and no step fires where steps can no longer
+// be told from the beat.
+TEST(Arp, AnyHostBeatRendersInBoundedTime) {
+  for (double beat : {2.3e18, 1e19, -1e19, 1e300, -1e300, HUGE_VAL, std::nan("")}) {
+    SCOPED_TRACE(beat);
+    vorlano::test::finishesWithin(std::chrono::seconds(20), "a second of arpeggio", [beat] {
+      Rig r;
+      r.playing = true;
+      r.hostBeat = beat;
+      r.s.swing = 0.5;
+      r.block(512, {{0, [](Rig& rig) { rig.press(60); }}});
+      r.run(long(kRate));
+      EXPECT_LE(r.inst.onsets().size(), 2u);
+    });
+  }
+  // Within the framework's bound the grid still holds: a sixteenth every 6000 samples.
+  Rig r;
+  r.playing = true;
+  r.hostBeat = 0x1p39;
+  r.block(512, {{0, [](Rig& rig) { rig.press(60); }}});
+  r.run(6 * kSixteenth);
+  const std::vector<long> at = r.inst.onsets();
+  ASSERT_GE(at.size(), 6u);
+  for (size_t k = 1; k < at.size(); ++k) EXPECT_NEAR(double(at[k] - at[k - 1]), double(kSixteenth), 16) << k;
 }
 
 TEST(Arp, HoldLatchesLiftedKeysUntilANewChord) {

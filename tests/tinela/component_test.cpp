@@ -404,6 +404,19 @@ TEST(TinelaComponent, StepsFollowTheHostTempoAndTransport) {
     EXPECT_TRUE(inChunk(at[0], 0));
     EXPECT_TRUE(inChunk(at[1], 6000));
   }
+  for (double beyond : {1e19, 0x1p40}) {  // a beat beyond any song is no position: as if stopped
+    Rig r;
+    r.clock.playing = true;
+    r.clock.beat = beyond;
+    r.clock.tempo = 60;
+    r.u.setParam(kArpejo, 1);
+    r.midi(0x90, 69, 127, 0);
+    const auto at = r.strikes(30000, 2);
+    ASSERT_EQ(at.size(), 3u) << beyond;
+    EXPECT_TRUE(inChunk(at[0], 0));
+    EXPECT_TRUE(inChunk(at[1], 12000));
+    EXPECT_TRUE(inChunk(at[2], 24000));
+  }
 }
 
 TEST(TinelaComponent, BendsTwoSemitonesEachWay) {

@@ -245,7 +245,7 @@ TEST(InstrumentProcess, BeatAdvancesWithTheTempoAndContextsAreTakenOnlyWhenUsabl
   EXPECT_EQ(b.right(0), 120.0f);
 }
 
-TEST(InstrumentProcess, PlayingNeedsAMusicalPosition) {
+TEST(InstrumentProcess, PlayingNeedsAMusicalPositionWithinAnySong) {
   InstrumentBlocks b(64);
   b.block.context = context(120, 0);
   ASSERT_EQ(b.run(64, kPlaying), sb::kResultOk);
@@ -253,6 +253,16 @@ TEST(InstrumentProcess, PlayingNeedsAMusicalPosition) {
   b.block.context.state &= ~sb::uint32(sv::ProcessContext::kProjectTimeMusicValid);
   ASSERT_EQ(b.run(64), sb::kResultOk);
   EXPECT_EQ(b.left(0), 0.0f);
+  // A beat that is not a number or lies beyond any song (2^40 beats and more) is no position.
+  const double largest = std::nextafter(0x1p40, 0.0);
+  for (double beat : {1e19, -1e19, 0x1p40, -0x1p40, std::nan(""), HUGE_VAL, largest, -largest}) {
+    const bool usable = std::fabs(beat) == largest;
+    b.block.context = context(120, beat);
+    ASSERT_EQ(b.run(64, kPlaying), sb::kResultOk);
+    EXPECT_EQ(b.left(0), usable ? 1.0f : 0.0f) << beat;
+    ASSERT_EQ(b.run(64, kTempo), sb::kResultOk);
+    EXPECT_EQ(b.left(0), usable ? float(beat) : 0.0f) << beat;
+  }
 }
 
 TEST(InstrumentProcess, NotesGoInAtTheirOffsets) {
