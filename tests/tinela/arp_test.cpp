@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "plugins/tinela/Arp.h"
-#include "tests/support/Watchdog.h"
+#include "tests/support/finishes_within.h"
 
 namespace {
 
@@ -271,15 +271,17 @@ TEST(Arp, ANewStepLengthRealigns) {
 TEST(Arp, AnyHostBeatRendersInBoundedTime) {
   for (double beat : {2.3e18, 1e19, -1e19, 1e300, -1e300, HUGE_VAL, std::nan("")}) {
     SCOPED_TRACE(beat);
-    vorlano::test::finishesWithin(std::chrono::seconds(20), "a second of arpeggio", [beat] {
+    auto steps = std::make_shared<size_t>(0);
+    EXPECT_TRUE(vorlano::test::finishesWithin(20, [beat, steps] {
       Rig r;
       r.playing = true;
       r.hostBeat = beat;
       r.s.swing = 0.5;
       r.block(512, {{0, [](Rig& rig) { rig.press(60); }}});
       r.run(long(kRate));
-      EXPECT_LE(r.inst.onsets().size(), 2u);
-    });
+      *steps = r.inst.onsets().size();
+    }));
+    EXPECT_LE(*steps, 2u);
   }
   // Within the framework's bound the grid still holds: a sixteenth every 6000 samples.
   Rig r;

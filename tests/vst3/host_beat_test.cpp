@@ -4,12 +4,12 @@
 // renders in bounded time and gives numbers, not a hung render thread.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "tests/support/Watchdog.h"
+#include "tests/support/finishes_within.h"
 #include "tests/support/bundle_fixture.h"
 #include "tools/host/libvst3host/Instance.h"
 
@@ -43,23 +43,32 @@ TEST(HostBeat, BeatFollowingBundlesRenderASecondAtAnyBeat) {
   const double largest = std::nextafter(0x1p40, 0.0);  // the bridge still takes this one
   for (const Follower& f : followers) {
     for (double beat : {1e19, -1e19, largest, -largest}) {
-      const std::string what = std::string(f.bundle) + " at beat " + std::to_string(beat);
-      SCOPED_TRACE(what);
-      vorlano::test::StartedBundle started(vorlano::test::bundleModule(f.bundle), kRate, kBlock);
-      Block block(kBlock, f.effect);
-      for (int i = 0; i < kBlock; ++i) block.in(0)[i] = block.in(1)[i] = float(0.5 * std::sin(0.05 * i));
-      f.setUp(block);
-      Transport transport{kRate, 120.0, true, 0, beat};
-      vorlano::test::finishesWithin(std::chrono::seconds(60), what, [&] {
-        bool finite = true;
+      SCOPED_TRACE(std::string(f.bundle) + " at beat " + std::to_string(beat));
+      // Everything the render touches belongs to the work, which a hang leaves running.
+      struct Run {
+        vorlano::test::StartedBundle started;
+        Block block;
+        Transport transport;
+        bool ok = true;  // every call succeeded and gave numbers
+        Run(const Follower& f, double beat)
+            : started(vorlano::test::bundleModule(f.bundle), kRate, kBlock), block(kBlock, f.effect),
+              transport{kRate, 120.0, true, 0, beat} {}
+      };
+      auto run = std::make_shared<Run>(f, beat);
+      for (int i = 0; i < kBlock; ++i) run->block.in(0)[i] = run->block.in(1)[i] = float(0.5 * std::sin(0.05 * i));
+      f.setUp(run->block);
+      const bool finished = vorlano::test::finishesWithin(60, [run] {
         for (int done = 0; done < int(kRate); done += kBlock) {
-          transport.fill(block.context);
-          ASSERT_EQ(block.run(started.instance->processor(), kBlock), sb::kResultOk);
-          for (int i = 0; i < kBlock; ++i) finite = finite && std::isfinite(block.out(0)[i]) && std::isfinite(block.out(1)[i]);
-          transport.position += kBlock;
+          run->transport.fill(run->block.context);
+          if (run->block.run(run->started.instance->processor(), kBlock) != sb::kResultOk) run->ok = false;
+          for (int i = 0; i < kBlock; ++i) {
+            run->ok = run->ok && std::isfinite(run->block.out(0)[i]) && std::isfinite(run->block.out(1)[i]);
+          }
+          run->transport.position += kBlock;
         }
-        EXPECT_TRUE(finite);
       });
+      ASSERT_TRUE(finished) << "a second of rendering did not end";
+      EXPECT_TRUE(run->ok);
     }
   }
 }
