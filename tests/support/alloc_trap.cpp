@@ -138,27 +138,42 @@ VORLANO_EXPORT void operator delete[](void* p, std::align_val_t, const std::noth
   std::free(p);
 }
 
-// ---- mutex locks -----------------------------------------------------------------------------------------
+// ---- mutex locks and one-time initialisation of function-local statics -------------------------------
 namespace {
 
-using LockFn = int (*)(pthread_mutex_t*);
-std::atomic<LockFn> gRealLock{nullptr};
-
-LockFn realLock() {
-  LockFn fn = gRealLock.load(std::memory_order_acquire);
+// The system's definition of `name` (the next one after ours), looked up once.
+template <class Fn>
+Fn systems(std::atomic<Fn>& cached, const char* name) {
+  Fn fn = cached.load(std::memory_order_acquire);
   if (!fn) {
     // The loader resolves this under its own lock, which does not come back through here.
-    fn = reinterpret_cast<LockFn>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
-    gRealLock.store(fn, std::memory_order_release);
+    fn = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+    cached.store(fn, std::memory_order_release);
   }
   return fn;
 }
 
+using LockFn = int (*)(pthread_mutex_t*);
+std::atomic<LockFn> gRealLock{nullptr};
+LockFn realLock() { return systems(gRealLock, "pthread_mutex_lock"); }
+
+using GuardFn = int (*)(long long*);
+std::atomic<GuardFn> gRealGuard{nullptr};
+GuardFn realGuard() { return systems(gRealGuard, "__cxa_guard_acquire"); }
+
 [[maybe_unused]] const LockFn kResolvedAtStart = realLock();
+[[maybe_unused]] const GuardFn kGuardResolvedAtStart = realGuard();
 
 }  // namespace
 
 extern "C" VORLANO_EXPORT int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept {
   ++tLocks;
   return realLock()(mutex);
+}
+
+// Compiled code calls this only while a static's guard still reads "not built": its first use
+// builds it under the runtime's guard, and waits on a futex while another thread does.
+extern "C" VORLANO_EXPORT int __cxa_guard_acquire(long long* guard) noexcept {
+  ++tLocks;
+  return realGuard()(guard);
 }

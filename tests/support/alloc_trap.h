@@ -1,7 +1,9 @@
 // Counting what a stretch of code does on the calling thread that a real-time path must not do:
-// heap allocations (malloc family and every operator new) and mutex locks (pthread_mutex_lock,
-// which std::mutex uses). Linking this library into a test replaces the process's allocation and
-// lock entry points with counting ones that forward to the system's.
+// heap allocations (malloc family and every operator new), mutex locks (pthread_mutex_lock,
+// which std::mutex uses) and first uses of function-local statics (their guarded one-time
+// initialisation, which may wait for another thread), counted as locks. Linking this library into
+// a test replaces the process's allocation, lock and static-guard entry points with counting ones
+// that forward to the system's.
 //
 //   vorlano::test::AllocTrap trap;
 //   AudioUnitRender(...);
