@@ -37,11 +37,15 @@ void Percu::begin(double beat, double tempo, bool playing, const PercuSettings& 
   // A host position beyond 2^52 steps (years of music) is held there, where steps still count.
   const double p = std::fmax(-kFarthestStep, std::fmin(kFarthestStep, playing ? 4.0 * s.speed * beat
                                                                                : (running ? stepPos : 0.0)));
-  const bool steady = running && std::fabs(p - lastStepPos) <= 0.02 && gridSwing == s.swing;
+  const bool continues = running && std::fabs(p - lastStepPos) <= 0.02;
+  const bool steady = continues && gridSwing == s.swing;
   if (!steady) {
     gridSwing = s.swing;
     long long n = (long long)std::floor(p) - 1;
     while (stepTime(n) < p - 0.001) ++n;
+    // On a clock that carries on, more swing can move an odd step that has just fired back ahead
+    // of the clock; it must not fire a second time.
+    if (continues && n < nextStep) n = nextStep;
     nextStep = n;
   }
   stepPos = p;

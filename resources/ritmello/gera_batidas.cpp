@@ -5,8 +5,8 @@
 //
 // Every sound is synthesised from the same few models (pitched sine sweeps, membrane and wooden
 // modes, filtered noise bursts, metallic partials) with noise from the instrument's counter hash,
-// so the output is the same on every run. Each sound is scaled to its peak and faded to an exact
-// zero at the end of its slot.
+// so the output is the same on every run. Each sound is scaled to its peak, rises from an exact
+// zero over its first half millisecond and is faded to an exact zero at the end of its slot.
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
@@ -339,7 +339,12 @@ constexpr double kPico[ritmello::kBatidaCount] = {
     0.89, 0.86, 0.84, 0.80, 0.86, 0.80, 0.75, 0.80, 0.82, 0.85, 0.78, 0.70, 0.80, 0.70, 0.66, 0.60,
 };
 
-// Scales to the sound's peak and fades the last 8 % (at least 256 samples) to an exact zero.
+// Samples of the fade-in every sound starts with (0.5 ms): long enough that a reversed hit, which
+// ends on the sound's first sample, ends without a click; short enough to keep the attack.
+constexpr size_t kFadeIn = 24;
+
+// Scales to the sound's peak, rises from an exact zero over kFadeIn samples and fades the last
+// 8 % (at least 256 samples) to an exact zero.
 std::vector<int16_t> guarda(const std::vector<double>& y, double peak) {
   double m = 0.0;
   for (double v : y) m = std::fmax(m, std::fabs(v));
@@ -349,7 +354,8 @@ std::vector<int16_t> guarda(const std::vector<double>& y, double peak) {
   std::vector<int16_t> out(n);
   for (size_t i = 0; i < n; ++i) {
     double g = 1.0;
-    if (i + fade >= n) g = 0.5 - 0.5 * std::cos(kPi * double(n - 1 - i) / double(fade));
+    if (i < kFadeIn) g = 0.5 - 0.5 * std::cos(kPi * double(i) / double(kFadeIn));
+    if (i + fade >= n) g *= 0.5 - 0.5 * std::cos(kPi * double(n - 1 - i) / double(fade));
     out[i] = int16_t(std::lround(y[i] * scale * g));
   }
   return out;

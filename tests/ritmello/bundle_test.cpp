@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/cf.h"
 #include "plugins/ritmello/Fabrica.h"
 #include "plugins/ritmello/Percu.h"
 #include "resources/ritmello/Amostras.h"
+#include "tests/ritmello/EngineRig.h"
 #include "tests/support/alloc_trap.h"
+#include "tests/support/finishes_within.h"
 #include "tests/support/state_blob.h"
 #include "tests/vst3/BundleHost.h"
 
@@ -123,13 +126,124 @@ TEST(RitmelloBundle, TheStateCarriesTheGroove) {
   EXPECT_EQ(again, saved);
 }
 
+// The parameters the renders below set, and the normalised values they set them to.
+constexpr sv::ParamID kTocar = 0, kVelocidade = 1, kBalanco = 2, kEstranheza = 3, kDrive = 6, kDelay = 12,
+                      kReverb = 15, kVolume = 18;
+constexpr double kSozinho = 1.0, kDobro = 1.0, kZeroDb = 36.0 / 48.0;
+
+// One instance playing a groove of the test's with the host's transport running from beat 0,
+// every effect off and no strangeness, so that what comes out is the hits themselves. Owned
+// through a shared_ptr where a render must be able to outlive a failing test.
+struct Player {
+  Started s{ritmello()};
+  Block block{1024, false};
+  Transport transport;
+  std::vector<float> left;  // channel 0 of everything rendered so far
+
+  explicit Player(const ritmello::Groove& groove, double swingPercent = 0, double tempo = 120) {
+    std::vector<uint8_t> saved;
+    EXPECT_TRUE(s.instance->saveState(saved));
+    CFMutableDictionaryRef state = vorlano::test::stateDictionary(saved);
+    if (state == nullptr) {
+      ADD_FAILURE() << "the saved state is not a property list";
+      return;
+    }
+    CFDataRef bytes = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(&groove), sizeof groove);
+    CFDictionarySetValue(state, CFSTR("groove"), bytes);
+    EXPECT_EQ(s.instance->loadState(vorlano::test::stateBlob(state)), sb::kResultOk);
+    CFRelease(bytes);
+    CFRelease(state);
+    transport.tempo = tempo;
+    for (sv::ParamID off : {kEstranheza, kDrive, kDelay, kReverb}) set(off, 0.0);
+    set(kVolume, kZeroDb);
+    set(kBalanco, swingPercent / 100.0);
+  }
+
+  // From the next render on.
+  void set(sv::ParamID id, double normalized) { block.changes.add(id, 0, normalized); }
+
+  // `frames` more samples, in host blocks of at most 1024.
+  void run(int frames) {
+    while (frames > 0) {
+      const int n = std::min(frames, block.maxFrames());
+      transport.fill(block.context);
+      ASSERT_EQ(block.run(s.processor(), n), sb::kResultOk);
+      left.insert(left.end(), block.out(0), block.out(0) + n);
+      transport.position += n;
+      frames -= n;
+    }
+  }
+};
+
+// Swing moves the odd steps later. Turned up just after an odd step has sounded, it must not
+// play that step again where the new swing puts it: until the next odd step the render is the
+// same as one without the change.
+TEST(RitmelloBundle, MoreSwingRightAfterAnOddStepDoesNotPlayItTwice) {
+  const ritmello::Groove everyStep = ritmellotest::oneTrack(0, 6, "x");  // "Osso" on every step
+  Player steady(everyStep, 25), changed(everyStep, 25);
+  // 120 per minute: steps of 6000 samples; with 25 % swing step 1 sounds at 1.15 steps.
+  steady.run(6930);
+  changed.run(6930);
+  changed.set(kBalanco, 0.75);  // step 1 would now lie at 1.45 steps, ahead of the clock
+  steady.run(18900 - 6930);     // up to step 3 (3.15 steps without the change)
+  changed.run(18900 - 6930);
+  ASSERT_EQ(steady.left.size(), changed.left.size());
+  double loudest = 0;
+  for (size_t i = 0; i < steady.left.size(); ++i) {
+    ASSERT_EQ(changed.left[i], steady.left[i]) << "sample " << i;
+    loudest = std::max(loudest, double(std::fabs(steady.left[i])));
+  }
+  EXPECT_GT(loudest, 0.1);
+}
+
+// Renders whose step times fall exactly half a sample after the clock's samples, each of which
+// once stopped the render from ever returning: they render their whole length in time.
+TEST(RitmelloBundle, RendersThatLandStepsHalfASampleAwayEnd) {
+  const struct {
+    double tempo, speed, swingPercent, seconds;
+  } cases[] = {
+      // Steps of exactly 4096 samples at 48 kHz; odd steps 1.5 samples late, 117 of them exactly.
+      {87.890625, kDobro, 0.06103515625, 20},
+  };
+  for (const auto& c : cases) {
+    auto player = std::make_shared<Player>(ritmellotest::oneTrack(0, 6, "x"), c.swingPercent, c.tempo);
+    player->set(kVelocidade, c.speed);
+    player->set(kTocar, kSozinho);
+    const int frames = int(c.seconds * 48000);
+    EXPECT_TRUE(vorlano::test::finishesWithin(30, [player, frames] { player->run(frames); }))
+        << c.tempo << " per minute, swing " << c.swingPercent << " %";
+  }
+}
+
+// A reversed hit plays its sound backwards and so ends on the sound's first samples: every
+// sound starts from silence, so the hit fades out instead of ending in a jump to zero: its last
+// three samples stay under 3 % of its peak (a sound that started at a third of full scale ended
+// at about 45 % of its peak).
+TEST(RitmelloBundle, ReversedHitsEndWithoutAClick) {
+  for (int sound = 0; sound < ritmello::kBatidaCount; ++sound) {
+    Player p(ritmellotest::oneTrack(0, sound, "<..............."));
+    p.run(16000);  // the hit starts 1.9 steps (11400 samples) into the sound and plays back to its start
+    size_t end = 0;  // one past the last sample of the hit
+    double peak = 0;
+    for (size_t i = 0; i < p.left.size(); ++i) {
+      if (p.left[i] != 0.0f) end = i + 1;
+      peak = std::max(peak, double(std::fabs(p.left[i])));
+    }
+    ASSERT_GT(peak, 0.1) << ritmello::kBatidas[sound].name;
+    ASSERT_GT(end, 8000u) << ritmello::kBatidas[sound].name;
+    double last = 0;
+    for (size_t i = end - 3; i < end; ++i) last = std::max(last, double(std::fabs(p.left[i])));
+    EXPECT_LT(last, 0.03 * peak) << ritmello::kBatidas[sound].name << " ends at sample " << end;
+  }
+}
+
 TEST(RitmelloBundle, ProcessAllocatesNothing) {
   Started s(ritmello());
   Block block(1024, false);
   Transport transport;
   transport.fill(block.context);
-  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);  // warm-up
-  vorlano::test::AllocTrap trap;
+  vorlano::test::AllocTrap trap;  // from the first render after setActive on
+  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);
   for (int i = 0; i < 40; ++i) {
     transport.position += 1024;
     transport.fill(block.context);

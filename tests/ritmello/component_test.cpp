@@ -1,6 +1,7 @@
 // Ritmello's component through the platform's AudioUnit and MusicDevice calls: its tables and
 // value names, presets with their grooves, the groove and status properties, the groove in the
 // saved state, the host's tempo and transport, and MIDI notes as sounds and as groove keys.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -410,10 +411,13 @@ TEST(RitmelloComponent, NotesBelowSixtyPlaySounds) {
 TEST(RitmelloComponent, ANoteSoundsFromItsFrame) {
   Rig r;
   r.u.setParam(0, 0);
-  ASSERT_EQ(r.midi(0x90, 36, 127, 10), noErr);  // "Bumbo", whose first sample is loud
+  ASSERT_EQ(r.midi(0x90, 36, 127, 10), noErr);  // "Bumbo", which rises from silence in half a millisecond
   ASSERT_EQ(r.run(64), noErr);
-  EXPECT_LT(std::fabs(r.io.out[0][9]), 1e-4);   // only the drive's bias before it
-  EXPECT_GT(std::fabs(r.io.out[0][10]), 0.01);
+  for (size_t i : {9, 10}) EXPECT_LT(std::fabs(r.io.out[0][i]), 1e-4) << i;  // only the drive's bias
+  EXPECT_GT(std::fabs(r.io.out[0][11]), 5e-4);  // its second sample
+  float loudest = 0;
+  for (int i = 11; i < 40; ++i) loudest = std::max(loudest, std::fabs(r.io.out[0][size_t(i)]));
+  EXPECT_GT(loudest, 0.01f);
 }
 
 TEST(RitmelloComponent, NotesFromSixtyStartAndStopTheGroove) {

@@ -1,6 +1,6 @@
 // The generated percussion sounds as the build embeds them: the section's size and layout, each
-// sound fitting its slot at a sensible level, low sounds low and bright sounds bright, and the
-// generator writing the same bytes every time it runs.
+// sound fitting its slot from silence to silence at a sensible level, low sounds low and bright
+// sounds bright, and the generator writing the same bytes every time it runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +61,7 @@ TEST(RitmelloSounds, EachSoundFitsItsSlotAtASensibleLevel) {
     const Stats s = stats(k);
     EXPECT_GE(s.peak, 16384) << b.name;  // at least half scale
     EXPECT_LE(s.peak, 31130) << b.name;  // never clipped
+    EXPECT_EQ(ritmelloAmostras[b.offset], 0) << b.name;                 // rises from silence
     EXPECT_EQ(ritmelloAmostras[b.offset + b.length - 1], 0) << b.name;  // faded out inside its slot
     EXPECT_GT(s.lastLoud, b.length / 5) << b.name;  // and not much shorter than its slot
   }
