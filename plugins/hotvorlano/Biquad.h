@@ -17,14 +17,16 @@ inline constexpr double kPi = std::numbers::pi;
 struct Biquad {
   double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;  // pass-through by default
 
-  // One sample; a state whose magnitude falls below 1e-20 becomes 0 (no subnormal arithmetic
-  // in long silences).
+  // One sample; once both states fall below 1e-20 in magnitude they become 0 together (no
+  // subnormal arithmetic in long silences). Zeroing one alone while the other still rings feeds
+  // the filter a little error every sample, which can keep a resonance going for ever.
   double tick(double x, double (&s)[2]) const noexcept {
     const double y = b0 * x + s[0];
     const double s1 = b1 * x - a1 * y + s[1];
     const double s2 = b2 * x - a2 * y;
-    s[0] = std::fabs(s1) < 1e-20 ? 0.0 : s1;
-    s[1] = std::fabs(s2) < 1e-20 ? 0.0 : s2;
+    const bool tiny = std::fabs(s1) < 1e-20 && std::fabs(s2) < 1e-20;
+    s[0] = tiny ? 0.0 : s1;
+    s[1] = tiny ? 0.0 : s2;
     return y;
   }
 };

@@ -44,8 +44,8 @@ namespace {
 int32_t wantedDist(const HotSettings& s) noexcept { return std::clamp(s.dist, int32_t(0), int32_t(3)); }
 int32_t wantedAmp(const HotSettings& s) noexcept { return std::clamp(s.amp, int32_t(0), int32_t(4)); }
 
-// The followers that decay in silence (gate detector, output peak) end in exact zeros, as the
-// filter states do, instead of settling on subnormal numbers.
+// The followers that decay in silence (gate detector, output peak, chopper gain) end in exact
+// zeros, as the filter states do, instead of settling on subnormal numbers.
 double flushed(double v) noexcept { return v < 1e-20 ? 0.0 : v; }
 
 }  // namespace
@@ -153,7 +153,8 @@ void HotEngine::chunk(const float* const* in, float* const* out, int offset, int
 
     gateStep(gate, p, env, hold, gateGain);
     env = flushed(env);
-    chopGain += (chopOn(beatPos, chop.latencyBeats, s.chopBeats) - chopGain) * chop.smoothing;
+    // A long silent half step at a slow tempo would take the gain deep into subnormal numbers.
+    chopGain = flushed(chopGain + (chopOn(beatPos, chop.latencyBeats, s.chopBeats) - chopGain) * chop.smoothing);
     beatPos += chop.beatsPerSample;
     fade = std::clamp(fade + (sameModels ? fadeStep : -fadeStep), 0.0, 1.0);
 

@@ -3,7 +3,7 @@
 // automatic make-up measured on a fixed test sine, the clean-to-distorted share, the "Robô"
 // sample-and-hold rate and the final soft limiter.
 //
-// Pure functions of their arguments (the test sine is built once, behind a thread-safe static);
+// Pure functions of their arguments (the test sine is a table built at load);
 // the engine calls them per chunk or per sub-sample on the render thread.
 #pragma once
 
@@ -79,15 +79,14 @@ inline double ampShape(int32_t model, double x) noexcept {
 
 // ---- levelling -------------------------------------------------------------------------------------
 
-// One period of a 0.14-amplitude sine in 32 samples, half a step off zero.
-inline const std::array<double, 32>& testSine() noexcept {
-  static const std::array<double, 32> wave = [] {
-    std::array<double, 32> w{};
-    for (int i = 0; i < 32; ++i) w[size_t(i)] = 0.14 * std::sin(2.0 * kPi * (i + 0.5) / 32.0);
-    return w;
-  }();
-  return wave;
-}
+// One period of a 0.14-amplitude sine in 32 samples, half a step off zero. Built while the
+// library loads, not on first use: the first use is a render, which must neither build a table
+// nor wait behind another instance's first render building it.
+inline const std::array<double, 32> kTestSine = [] {
+  std::array<double, 32> w{};
+  for (int i = 0; i < 32; ++i) w[size_t(i)] = 0.14 * std::sin(2.0 * kPi * (i + 0.5) / 32.0);
+  return w;
+}();
 
 // The make-up gain that gives the shaped test sine the clean one's AC level (its DC does not
 // count); `shape` maps a test-sine sample to the shaper's output at the gain it captures. The
@@ -95,7 +94,7 @@ inline const std::array<double, 32>& testSine() noexcept {
 template <class F>
 double levelling(F&& shape) noexcept {
   double sum = 0.0, squares = 0.0;
-  for (double x : testSine()) {
+  for (double x : kTestSine) {
     const double s = shape(x);
     sum += s;
     squares += s * s;

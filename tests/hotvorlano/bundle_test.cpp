@@ -3,8 +3,10 @@
 // and that processing allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "plugins/hotvorlano/HotEngine.h"
 #include "tests/support/alloc_trap.h"
@@ -98,11 +100,101 @@ TEST(HotVorlanoBundle, RendersWhatTheEngineRenders) {
   }
 }
 
+// The parameters the renders below set, and normalised values of theirs.
+constexpr sv::ParamID kHot = 0, kGate = 1, kPicote = 3, kDrive = 4, kDistorcao = 5, kFlanger = 6, kRedemoinho = 8,
+                      kAmpli = 9, kVolume = 14;
+constexpr double kQuarterChop = 1.0 / 6.0, kNoFeedback = 0.5, kZeroDb = 24.0 / 36.0;
+
+// Renders `in` (both channels) through a started instance in host blocks, with the changes made
+// in `block` before the call applied in the first one; returns channel 0.
+std::vector<float> renderThrough(Started& s, Block& block, Transport& transport, const std::vector<float>& in) {
+  std::vector<float> out;
+  out.reserve(in.size());
+  for (size_t at = 0; at < in.size(); at += size_t(block.maxFrames())) {
+    const int n = int(std::min(in.size() - at, size_t(block.maxFrames())));
+    for (int c = 0; c < 2; ++c) std::copy_n(in.data() + at, n, block.in(c));
+    transport.fill(block.context);
+    EXPECT_EQ(block.run(s.instance->processor(), n), sb::kResultOk);
+    out.insert(out.end(), block.out(0), block.out(0) + n);
+    transport.position += n;
+  }
+  return out;
+}
+
+// Noise, then half a minute of silence, with the chopper cutting quarter notes at 20 per minute
+// (1.5 s silent halves): the host never gets a subnormal sample, and the output falls to exact
+// zeros within the tail the bundle reports.
+TEST(HotVorlanoBundle, FallsSilentWithoutSubnormalSamples) {
+  for (double rate : {48000.0, 96000.0}) {
+    Started s(rate);
+    Block block(1024, true);
+    block.changes.add(kPicote, 0, kQuarterChop);
+    Transport transport{rate, 20.0, true, 0, 0.0};
+    std::vector<float> in(size_t(31 * rate), 0.0f);
+    uint32_t seed = 9;
+    for (size_t i = 0; i < size_t(rate); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      in[i] = 0.5f * (float(seed >> 8) / 8388608.0f - 1.0f);
+    }
+    const std::vector<float> out = renderThrough(s, block, transport, in);
+    size_t subnormal = 0, lastSound = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      subnormal += std::fpclassify(out[i]) == FP_SUBNORMAL;
+      if (out[i] != 0.0f) lastSound = i;
+    }
+    EXPECT_EQ(subnormal, 0u) << rate;
+    const double tail = double(s.instance->processor().getTailSamples());
+    EXPECT_LT(double(lastSound), rate + tail) << rate << ": last sound " << double(lastSound) / rate << " s";
+  }
+}
+
+// The distortion keeps its loudness while it grows harsher: a sine at the level the make-up is
+// measured at comes out, for every model and any drive from 20 % to 100 %, within half a decibel
+// of the clean sine's level (the amplifier, flanger and gate out of the way), while the share of
+// it that is no longer the sine grows from almost none to more than a tenth.
+TEST(HotVorlanoBundle, DriveChangesTheToneNotTheLoudness) {
+  const double rate = 48000, hz = 220;
+  std::vector<float> in(size_t(0.25 * rate));
+  for (size_t i = 0; i < in.size(); ++i) in[i] = float(0.14 * std::sin(2 * M_PI * hz * double(i) / rate));
+  const double cleanRms = 0.14 / std::sqrt(2.0);
+  for (int model = 0; model < 4; ++model) {
+    double harmonics[11] = {};
+    for (int tenths = 2; tenths <= 10; ++tenths) {
+      Started s(rate);
+      Block block(1024, true);
+      Transport transport{rate, 120.0, false, 0, 0.0};
+      const struct {
+        sv::ParamID id;
+        double normalized;
+      } settings[] = {{kHot, 0}, {kGate, 0}, {kDrive, tenths / 10.0}, {kDistorcao, model / 3.0}, {kFlanger, 0},
+                      {kRedemoinho, kNoFeedback}, {kAmpli, 0}, {kVolume, kZeroDb}};
+      for (const auto& c : settings) block.changes.add(c.id, 0, c.normalized);
+      const std::vector<float> out = renderThrough(s, block, transport, in);
+      // Over whole periods past the DC blocker's settling: the level, and the share of the
+      // energy that the fundamental does not hold.
+      const size_t from = size_t(0.1 * rate), to = from + size_t(33 * rate / hz);
+      double squares = 0, re = 0, im = 0;
+      for (size_t i = from; i < to; ++i) {
+        const double x = out[i], w = 2 * M_PI * hz * double(i) / rate;
+        squares += x * x;
+        re += x * std::cos(w);
+        im += x * std::sin(w);
+      }
+      const double n = double(to - from);
+      const double db = 20 * std::log10(std::sqrt(squares / n) / cleanRms);
+      EXPECT_NEAR(db, 0.0, 0.5) << "model " << model << " drive " << tenths * 10 << " %";
+      harmonics[tenths] = 1.0 - 2.0 * (re * re + im * im) / (n * squares);
+    }
+    EXPECT_LT(harmonics[2], 0.05) << "model " << model;
+    EXPECT_GT(harmonics[10], 0.1) << "model " << model;
+  }
+}
+
 TEST(HotVorlanoBundle, ProcessAllocatesNothing) {
   Started s;
   Block block(1024, true);
-  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);  // warm-up
-  vorlano::test::AllocTrap trap;
+  vorlano::test::AllocTrap trap;  // from the first render after setActive on
+  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);
   for (int i = 0; i < 40; ++i) {
     std::fill_n(block.in(0), 1024, 0.2f * float(i % 5));
     std::fill_n(block.in(1), 1024, -0.1f);

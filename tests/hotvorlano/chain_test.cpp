@@ -255,9 +255,7 @@ TEST(HotChain, LongSilenceEndsInExactZeros) {
     rig.run(Signal(1, std::vector<float>(8000 * 15)), s, 1024);
     auto normal = [](double v) { return std::fpclassify(v) != FP_SUBNORMAL; };
     EXPECT_EQ(e.env, 0.0);
-    // The per-state flush of a low cabinet biquad may circle just above its floor (about -380 dB),
-    // in normal numbers: nothing to hear and nothing slow.
-    EXPECT_TRUE(normal(e.outPeak) && e.outPeak < 1e-15) << amp;
+    EXPECT_EQ(e.outPeak, 0.0) << amp;
     const HotEngine::Channel& c = e.channels[0];
     for (double v : c.distOver.out) ASSERT_TRUE(normal(v)) << amp;
     for (double v : c.ampOver.out) ASSERT_TRUE(normal(v)) << amp;

@@ -190,16 +190,22 @@ TEST(HotToneStack, BandsAndFlatSetting) {
   }
 }
 
-TEST(HotBiquad, StatesBelowTheFloorBecomeZero) {
-  const Biquad lp = lowPass(1000, 48000, 0.7);
-  double s[2] = {};
-  lp.tick(1.0, s);
-  for (int i = 0; i < 200000 && (s[0] != 0 || s[1] != 0); ++i) {
-    lp.tick(0.0, s);
-    ASSERT_TRUE(s[0] == 0 || std::fabs(s[0]) >= 1e-20);
+// A filter's states go to zero together, once both are below the floor, and then stay there:
+// also the cabinet's low resonance, which a flush of one state at a time kept ringing for ever.
+TEST(HotBiquad, StatesBelowTheFloorBecomeZeroTogether) {
+  for (const Biquad& f : {lowPass(1000, 48000, 0.7), peaking(115, 48000, 1.1, std::pow(10.0, 0.0625))}) {
+    double s[2] = {};
+    f.tick(1.0, s);
+    int i = 0;
+    for (; i < 200000 && (s[0] != 0 || s[1] != 0); ++i) {
+      f.tick(0.0, s);
+      ASSERT_FALSE(std::fabs(s[0]) < 1e-20 && std::fabs(s[1]) < 1e-20 && (s[0] != 0 || s[1] != 0)) << i;
+    }
+    EXPECT_LT(i, 48000);  // well within a second
+    EXPECT_EQ(f.tick(0.0, s), 0.0);
+    EXPECT_EQ(s[0], 0.0);
+    EXPECT_EQ(s[1], 0.0);
   }
-  EXPECT_EQ(s[0], 0.0);
-  EXPECT_EQ(s[1], 0.0);
 }
 
 TEST(HotCabinet, ModelsGainsAndClampedDesigns) {
