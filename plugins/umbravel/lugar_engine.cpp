@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 
 #include "plugins/umbravel/convolution_kernels.h"
@@ -234,9 +235,11 @@ void LugarEngine::pedaco(const LugarSettings& settings, const float* const* in,
       const double hp = lugar::svfStep(highPass, v, &filterState[c][0]).hp;
       wet[c] = lugar::svfStep(lowPass, hp, &filterState[c][2]).lp;
       // Flushed every sample, not once per sub-block, so that even the dying tail does not
-      // depend on how the host slices its blocks.
-      for (double& state : filterState[c])
-        if (std::fabs(state) < 1e-18) state = 0.0;
+      // depend on how the host slices its blocks. A filter's two states go to zero together:
+      // zeroing one alone while the other still holds a little leaves a slowly dying DC that
+      // keeps the output from falling silent for seconds.
+      for (double* state : {&filterState[c][0], &filterState[c][2]})
+        if (std::fabs(state[0]) < 1e-18 && std::fabs(state[1]) < 1e-18) state[0] = state[1] = 0.0;
     }
     if (++wobbleWrite == wobbleSize) wobbleWrite = 0;
     const double mid = (wet[0] + wet[1]) / 2.0;
