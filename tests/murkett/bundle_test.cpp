@@ -87,8 +87,8 @@ TEST(MurkettBundle, RendersWhatTheEngineRenders) {
 TEST(MurkettBundle, ProcessAllocatesNothing) {
   Started s;
   Block block(1024, true);
-  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);  // warm-up
-  vorlano::test::AllocTrap trap;
+  vorlano::test::AllocTrap trap;  // from the first render after setActive on
+  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);
   for (int i = 0; i < 40; ++i) {
     std::fill_n(block.in(0), 1024, 0.2f * float(i % 5));
     std::fill_n(block.in(1), 1024, -0.1f);

@@ -186,8 +186,8 @@ TEST(SlidoraBundle, ProcessAllocatesNothing) {
   Started s;
   Block block(1024, false);
   block.events.noteOn(0, 0, 60, 0.9f);
-  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);  // warm-up
-  vorlano::test::AllocTrap trap;
+  vorlano::test::AllocTrap trap;  // from the first render after setActive on
+  ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);
   for (int i = 0; i < 60; ++i) {
     block.events.noteOn(i % 200, 0, 36 + i % 40, 0.7f);
     block.events.noteOff(900, 0, 36 + (i + 20) % 40);

@@ -154,8 +154,10 @@ TEST(TinelaBundle, ProcessAllocatesNothing) {
   s.transport.playing = true;
   s.block.changes.add(kArpejo, 0, 1.0);
   s.block.changes.add(kSegurar, 0, 1.0);
-  s.run(kBlock);  // warm-up
-  vorlano::test::AllocTrap trap;
+  vorlano::test::AllocTrap trap;  // from the first render after setActive on
+  s.transport.fill(s.block.context);
+  ASSERT_EQ(s.block.run(s.instance->processor(), kBlock), sb::kResultOk);
+  s.transport.position += kBlock;
   for (int i = 0; i < 60; ++i) {
     s.block.events.noteOn(i * 17 % kBlock, 0, 55 + i % 24, 0.8f);
     if (i % 3 == 0) s.block.events.noteOff(900, 0, 55 + (i + 5) % 24);
