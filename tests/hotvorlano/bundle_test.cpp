@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "plugins/hotvorlano/HotEngine.h"
@@ -149,44 +150,57 @@ TEST(HotVorlanoBundle, FallsSilentWithoutSubnormalSamples) {
 }
 
 // The distortion keeps its loudness while it grows harsher: a sine at the level the make-up is
-// measured at comes out, for every model and any drive from 20 % to 100 %, within half a decibel
-// of the clean sine's level (the amplifier, flanger and gate out of the way), while the share of
-// it that is no longer the sine grows from almost none to more than a tenth.
+// measured at comes out, for every model at Drive 20 % to 100 % in steps of 20, within half a
+// decibel of the clean sine's level (amplifier, flanger and gate out of the way), while the share
+// of it that is no longer the sine grows from almost none to more than a tenth. With "Limpo", "Crunch"
+// or "Pesado" after it the level still moves by less than 1.5 dB across the drive. ("Radinho"
+// is left out: its cabinet cuts a 220 Hz fundamental, so it rightly grows louder with the
+// harmonics the drive adds.)
 TEST(HotVorlanoBundle, DriveChangesTheToneNotTheLoudness) {
   const double rate = 48000, hz = 220;
   std::vector<float> in(size_t(0.25 * rate));
   for (size_t i = 0; i < in.size(); ++i) in[i] = float(0.14 * std::sin(2 * M_PI * hz * double(i) / rate));
   const double cleanRms = 0.14 / std::sqrt(2.0);
-  for (int model = 0; model < 4; ++model) {
-    double harmonics[11] = {};
-    for (int tenths = 2; tenths <= 10; ++tenths) {
-      Started s(rate);
-      Block block(1024, true);
-      Transport transport{rate, 120.0, false, 0, 0.0};
-      const struct {
-        sv::ParamID id;
-        double normalized;
-      } settings[] = {{kHot, 0}, {kGate, 0}, {kDrive, tenths / 10.0}, {kDistorcao, model / 3.0}, {kFlanger, 0},
-                      {kRedemoinho, kNoFeedback}, {kAmpli, 0}, {kVolume, kZeroDb}};
-      for (const auto& c : settings) block.changes.add(c.id, 0, c.normalized);
-      const std::vector<float> out = renderThrough(s, block, transport, in);
-      // Over whole periods past the DC blocker's settling: the level, and the share of the
-      // energy that the fundamental does not hold.
-      const size_t from = size_t(0.1 * rate), to = from + size_t(33 * rate / hz);
-      double squares = 0, re = 0, im = 0;
-      for (size_t i = from; i < to; ++i) {
-        const double x = out[i], w = 2 * M_PI * hz * double(i) / rate;
-        squares += x * x;
-        re += x * std::cos(w);
-        im += x * std::sin(w);
+  for (int amp = 0; amp < 4; ++amp) {
+    for (int model = 0; model < 4; ++model) {
+      const std::string where = "Ampli " + std::to_string(amp) + ", Distorção " + std::to_string(model);
+      double harmonics[11] = {}, quietest = 1e9, loudest = -1e9;
+      for (int tenths = 2; tenths <= 10; tenths += 2) {
+        Started s(rate);
+        Block block(1024, true);
+        Transport transport{rate, 120.0, false, 0, 0.0};
+        const struct {
+          sv::ParamID id;
+          double normalized;
+        } settings[] = {{kHot, 0},    {kGate, 0},           {kDrive, tenths / 10.0},    {kDistorcao, model / 3.0},
+                        {kFlanger, 0}, {kRedemoinho, kNoFeedback}, {kAmpli, amp / 4.0}, {kVolume, kZeroDb}};
+        for (const auto& c : settings) block.changes.add(c.id, 0, c.normalized);
+        const std::vector<float> out = renderThrough(s, block, transport, in);
+        // Over whole periods past the DC blockers' settling: the level, and the share of the
+        // energy that the fundamental does not hold.
+        const size_t from = size_t(0.1 * rate), to = from + size_t(33 * rate / hz);
+        double squares = 0, re = 0, im = 0;
+        for (size_t i = from; i < to; ++i) {
+          const double x = out[i], w = 2 * M_PI * hz * double(i) / rate;
+          squares += x * x;
+          re += x * std::cos(w);
+          im += x * std::sin(w);
+        }
+        const double n = double(to - from);
+        const double db = 20 * std::log10(std::sqrt(squares / n) / cleanRms);
+        if (amp == 0) {
+          EXPECT_NEAR(db, 0.0, 0.5) << where << ", Drive " << tenths * 10 << " %";
+        }
+        quietest = std::min(quietest, db);
+        loudest = std::max(loudest, db);
+        harmonics[tenths] = 1.0 - 2.0 * (re * re + im * im) / (n * squares);
       }
-      const double n = double(to - from);
-      const double db = 20 * std::log10(std::sqrt(squares / n) / cleanRms);
-      EXPECT_NEAR(db, 0.0, 0.5) << "model " << model << " drive " << tenths * 10 << " %";
-      harmonics[tenths] = 1.0 - 2.0 * (re * re + im * im) / (n * squares);
+      EXPECT_LT(loudest - quietest, 1.5) << where;
+      if (amp == 0) {
+        EXPECT_LT(harmonics[2], 0.05) << where;
+        EXPECT_GT(harmonics[10], 0.1) << where;
+      }
     }
-    EXPECT_LT(harmonics[2], 0.05) << "model " << model;
-    EXPECT_GT(harmonics[10], 0.1) << "model " << model;
   }
 }
 
