@@ -1,11 +1,14 @@
 // The Ritmello bundle as a host loads it: what it tells hosts, that the transport of the process
 // context runs the groove exactly as the engine plays it, that the saved state carries the groove,
-// and that processing allocates nothing.
+// what a player hears of swing changes, of steps that land half a sample away and of reversed
+// hits, and that processing allocates nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/cf.h"
@@ -14,7 +17,7 @@
 #include "resources/ritmello/Amostras.h"
 #include "tests/ritmello/EngineRig.h"
 #include "tests/support/alloc_trap.h"
-#include "tests/support/finishes_within.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/state_blob.h"
 #include "tests/vst3/BundleHost.h"
 
@@ -132,8 +135,7 @@ constexpr sv::ParamID kTocar = 0, kVelocidade = 1, kBalanco = 2, kEstranheza = 3
 constexpr double kSozinho = 1.0, kDobro = 1.0, kZeroDb = 36.0 / 48.0;
 
 // One instance playing a groove of the test's with the host's transport running from beat 0,
-// every effect off and no strangeness, so that what comes out is the hits themselves. Owned
-// through a shared_ptr where a render must be able to outlive a failing test.
+// every effect off and no strangeness, so that what comes out is the hits themselves.
 struct Player {
   Started s{ritmello()};
   Block block{1024, false};
@@ -206,12 +208,12 @@ TEST(RitmelloBundle, RendersThatLandStepsHalfASampleAwayEnd) {
       {87.890625, kDobro, 0.06103515625, 20},
   };
   for (const auto& c : cases) {
-    auto player = std::make_shared<Player>(ritmellotest::oneTrack(0, 6, "x"), c.swingPercent, c.tempo);
-    player->set(kVelocidade, c.speed);
-    player->set(kTocar, kSozinho);
-    const int frames = int(c.seconds * 48000);
-    EXPECT_TRUE(vorlano::test::finishesWithin(30, [player, frames] { player->run(frames); }))
-        << c.tempo << " per minute, swing " << c.swingPercent << " %";
+    Player player(ritmellotest::oneTrack(0, 6, "x"), c.swingPercent, c.tempo);
+    player.set(kVelocidade, c.speed);
+    player.set(kTocar, kSozinho);
+    const std::string what = "a render at " + std::to_string(c.tempo) + " per minute, swing " +
+                             std::to_string(c.swingPercent) + " %";
+    vorlano::test::finishesWithin(std::chrono::seconds(30), what, [&] { player.run(int(c.seconds * 48000)); });
   }
 }
 
