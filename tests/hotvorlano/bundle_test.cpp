@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -106,17 +107,19 @@ constexpr sv::ParamID kHot = 0, kGate = 1, kPicote = 3, kDrive = 4, kDistorcao =
                       kAmpli = 9, kVolume = 14;
 constexpr double kQuarterChop = 1.0 / 6.0, kNoFeedback = 0.5, kZeroDb = 24.0 / 36.0;
 
-// Renders `in` (both channels) through a started instance in host blocks, with the changes made
-// in `block` before the call applied in the first one; returns channel 0.
-std::vector<float> renderThrough(Started& s, Block& block, Transport& transport, const std::vector<float>& in) {
-  std::vector<float> out;
-  out.reserve(in.size());
+using Stereo = std::array<std::vector<float>, 2>;
+
+// Renders `in` (into both channels) through a started instance in host blocks, with the changes
+// made in `block` before the call applied in the first one.
+Stereo renderThrough(Started& s, Block& block, Transport& transport, const std::vector<float>& in) {
+  Stereo out;
+  for (auto& c : out) c.reserve(in.size());
   for (size_t at = 0; at < in.size(); at += size_t(block.maxFrames())) {
     const int n = int(std::min(in.size() - at, size_t(block.maxFrames())));
     for (int c = 0; c < 2; ++c) std::copy_n(in.data() + at, n, block.in(c));
     transport.fill(block.context);
     EXPECT_EQ(block.run(s.instance->processor(), n), sb::kResultOk);
-    out.insert(out.end(), block.out(0), block.out(0) + n);
+    for (int c = 0; c < 2; ++c) out[size_t(c)].insert(out[size_t(c)].end(), block.out(c), block.out(c) + n);
     transport.position += n;
   }
   return out;
@@ -137,11 +140,12 @@ TEST(HotVorlanoBundle, FallsSilentWithoutSubnormalSamples) {
       seed = seed * 1664525u + 1013904223u;
       in[i] = 0.5f * (float(seed >> 8) / 8388608.0f - 1.0f);
     }
-    const std::vector<float> out = renderThrough(s, block, transport, in);
     size_t subnormal = 0, lastSound = 0;
-    for (size_t i = 0; i < out.size(); ++i) {
-      subnormal += std::fpclassify(out[i]) == FP_SUBNORMAL;
-      if (out[i] != 0.0f) lastSound = i;
+    for (const std::vector<float>& channel : renderThrough(s, block, transport, in)) {
+      for (size_t i = 0; i < channel.size(); ++i) {
+        subnormal += std::fpclassify(channel[i]) == FP_SUBNORMAL;
+        if (channel[i] != 0.0f) lastSound = std::max(lastSound, i);
+      }
     }
     EXPECT_EQ(subnormal, 0u) << rate;
     const double tail = double(s.instance->processor().getTailSamples());
@@ -175,7 +179,7 @@ TEST(HotVorlanoBundle, DriveChangesTheToneNotTheLoudness) {
         } settings[] = {{kHot, 0},    {kGate, 0},           {kDrive, tenths / 10.0},    {kDistorcao, model / 3.0},
                         {kFlanger, 0}, {kRedemoinho, kNoFeedback}, {kAmpli, amp / 4.0}, {kVolume, kZeroDb}};
         for (const auto& c : settings) block.changes.add(c.id, 0, c.normalized);
-        const std::vector<float> out = renderThrough(s, block, transport, in);
+        const std::vector<float> out = renderThrough(s, block, transport, in)[0];
         // Over whole periods past the DC blockers' settling: the level, and the share of the
         // energy that the fundamental does not hold.
         const size_t from = size_t(0.1 * rate), to = from + size_t(33 * rate / hz);
