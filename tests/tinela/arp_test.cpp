@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plugins/tinela/Arp.h"
-#include "tests/support/finishes_within.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -272,7 +272,7 @@ TEST(Arp, AnyHostBeatRendersInBoundedTime) {
   for (double beat : {2.3e18, 1e19, -1e19, 1e300, -1e300, HUGE_VAL, std::nan("")}) {
     SCOPED_TRACE(beat);
     auto steps = std::make_shared<size_t>(0);
-    EXPECT_TRUE(vorlano::test::finishesWithin(20, [beat, steps] {
+    vorlano::test::finishesWithin(std::chrono::seconds(20), "a second of arpeggio", [beat, steps] {
       Rig r;
       r.playing = true;
       r.hostBeat = beat;
@@ -280,7 +280,7 @@ TEST(Arp, AnyHostBeatRendersInBoundedTime) {
       r.block(512, {{0, [](Rig& rig) { rig.press(60); }}});
       r.run(long(kRate));
       *steps = r.inst.onsets().size();
-    }));
+    });
     EXPECT_LE(*steps, 2u);
   }
   // Within the framework's bound the grid still holds: a sixteenth every 6000 samples.

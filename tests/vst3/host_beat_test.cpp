@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/finishes_within.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/bundle_fixture.h"
 #include "tools/host/libvst3host/Instance.h"
 
@@ -57,7 +57,7 @@ TEST(HostBeat, BeatFollowingBundlesRenderASecondAtAnyBeat) {
       auto run = std::make_shared<Run>(f, beat);
       for (int i = 0; i < kBlock; ++i) run->block.in(0)[i] = run->block.in(1)[i] = float(0.5 * std::sin(0.05 * i));
       f.setUp(run->block);
-      const bool finished = vorlano::test::finishesWithin(60, [run] {
+      vorlano::test::finishesWithin(std::chrono::seconds(60), "a second of rendering", [run] {
         for (int done = 0; done < int(kRate); done += kBlock) {
           run->transport.fill(run->block.context);
           if (run->block.run(run->started.instance->processor(), kBlock) != sb::kResultOk) run->ok = false;
@@ -67,7 +67,6 @@ TEST(HostBeat, BeatFollowingBundlesRenderASecondAtAnyBeat) {
           run->transport.position += kBlock;
         }
       });
-      ASSERT_TRUE(finished) << "a second of rendering did not end";
       EXPECT_TRUE(run->ok);
     }
   }
