@@ -3,10 +3,12 @@
 //
 // The main queue. Work sent to dispatch_get_main_queue() runs one item at a time, in order of due
 // time and, for equal due times, in the order it was sent, on whichever thread drains the queue:
-//   - a host run loop, through the VST 3 layer: platformSetMainQueueWakeup() tells it that work is
-//     waiting, and it calls platformDrainMainQueue() from its own thread (tests drain the same way);
-//   - or, for hosts that offer no run loop, a thread owned by the platform
-//     (platformStartMainQueueThread / platformStopMainQueueThread).
+//   - the host's thread, through the VST 3 layer: its run loop, which platformSetMainQueueWakeup()
+//     tells that work is waiting, or the calls it makes into the module; either way it calls
+//     platformDrainMainQueue() from that thread (tests drain the same way);
+//   - or a thread owned by the platform (platformStartMainQueueThread / platformStopMainQueueThread),
+//     for a program that has no such thread. It is nobody's UI thread: only work that calls
+//     nothing outside this module may run there.
 // Drains never overlap: a second thread that drains waits for the first; a drain from inside a
 // main-queue item returns 0 at once.
 //

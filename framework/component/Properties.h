@@ -10,6 +10,7 @@
 #include <span>
 
 #include "framework/component/StateDict.h"
+#include "framework/component/StreamRates.h"
 
 namespace vorlano {
 
@@ -324,7 +325,7 @@ OSStatus writeFormat(Plugin<T>& p, AudioUnitPropertyID id, AudioUnitScope scope,
   } else {
     std::memcpy(&rate, in, sizeof rate);
   }
-  if (!(rate >= 8000.0 && rate <= 768000.0)) return kAudioUnitErr_FormatNotSupported;
+  if (!streamRateSupported(rate)) return kAudioUnitErr_FormatNotSupported;
   if (rate == target->mSampleRate && channels == target->mChannelsPerFrame) return noErr;
   if (p.initialized.load()) return kAudioUnitErr_Initialized;
   *target = canonicalFormat(rate, channels);

@@ -10,13 +10,15 @@
 #include <cmath>
 #include <cstddef>
 
+#include "framework/component/StreamRates.h"
+
 namespace fx {
 
 // Sample rates a block sizes its lines for: the range the component accepts for its streams.
 // Anything else (including a NaN or a negative rate handed to prepare directly) is brought into
 // it, so a bad rate can never size a line wrongly or overflow a length.
-inline constexpr double kMinSampleRate = 8000.0;
-inline constexpr double kMaxSampleRate = 768000.0;
+inline constexpr double kMinSampleRate = vorlano::kMinStreamRate;
+inline constexpr double kMaxSampleRate = vorlano::kMaxStreamRate;
 inline constexpr double kDefaultSampleRate = 48000.0;
 
 inline double usableSampleRate(double rate) noexcept {

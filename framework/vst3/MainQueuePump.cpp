@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct StaticHandler : I {
   sb::uint32 PLUGIN_API release() override { return 1; }
 };
 
+void settleClients() noexcept;
+
 struct WakeHandler final : StaticHandler<sb::Linux::IEventHandler> {
   void PLUGIN_API onFDIsSet(sb::Linux::FileDescriptor fd) override {
     eventfd_t count = 0;
@@ -39,14 +42,15 @@ struct WakeHandler final : StaticHandler<sb::Linux::IEventHandler> {
 
 struct TickHandler final : StaticHandler<sb::Linux::ITimerHandler> {
   void PLUGIN_API onTimer() override {
+    settleClients();
     if (platformMainQueueNextDue() <= dispatch_time(DISPATCH_TIME_NOW, 0)) platformDrainMainQueue();
   }
 };
 
 struct Entry {
   const void* owner;
-  bool client;
-  IRunLoop* loop;  // reference held
+  Settle settle;    // set while the owner is a client
+  IRunLoop* loop;   // reference held
 };
 
 struct Pump {
@@ -54,7 +58,6 @@ struct Pump {
   std::vector<Entry> entries;
   IRunLoop* attached = nullptr;  // the loop the queue is drained on; reference held
   int wakeFd = -1;
-  bool threadWanted = false;
   WakeHandler wake;
   TickHandler tick;
 };
@@ -62,6 +65,13 @@ struct Pump {
 Pump& pump() {
   static Pump p;
   return p;
+}
+
+void settleClients() noexcept {
+  Pump& p = pump();
+  std::lock_guard lock(p.mutex);
+  for (const Entry& e : p.entries)
+    if (e.settle != nullptr) e.settle(const_cast<void*>(e.owner));
 }
 
 void writeWake(void* context) {
@@ -92,41 +102,22 @@ void attachLoop(Pump& p, IRunLoop* loop) {
   loop->registerTimer(&p.tick, kTimerMilliseconds);
 }
 
-// What the caller does once the lock is released.
-struct Change {
-  int thread = 0;          // +1 start the platform thread, -1 stop it
-  bool drainLast = false;  // nobody drains any more: run what is left once, here
-};
-
-// Brings the drainer in line with the entries.
-Change reconcile(Pump& p) {
-  const bool drainedBefore = p.attached != nullptr || p.threadWanted;
-  IRunLoop* wantedLoop = nullptr;
-  bool anyClient = false;
-  for (const Entry& e : p.entries) {
-    if (wantedLoop == nullptr && e.loop != nullptr) wantedLoop = e.loop;
-    anyClient = anyClient || e.client;
-  }
-  if (wantedLoop != p.attached) {
-    detachLoop(p);
-    if (wantedLoop != nullptr) attachLoop(p, wantedLoop);
-  }
-  const bool wantThread = wantedLoop == nullptr && anyClient;
-  Change change;
-  change.drainLast = drainedBefore && wantedLoop == nullptr && !anyClient;
-  if (wantThread != p.threadWanted) change.thread = wantThread ? +1 : -1;
-  p.threadWanted = wantThread;
-  return change;
+bool anyClient(const Pump& p) {
+  return std::any_of(p.entries.begin(), p.entries.end(), [](const Entry& e) { return e.settle != nullptr; });
 }
 
-void apply(Change change) {
-  // Starts and stops are counted by the platform, so two of them issued by different threads
-  // in either order leave the thread in the state the last reconcile asked for.
-  if (change.thread > 0) platformStartMainQueueThread();
-  if (change.thread < 0) platformStopMainQueueThread();
-  // Work still waiting holds references (a re-read request keeps its object alive until it has
-  // run): with nobody left to drain the queue, it runs now rather than never.
-  if (change.drainLast) platformDrainMainQueue();
+// Drains on the first loop any entry offers, or on none.
+void reconcile(Pump& p) {
+  IRunLoop* wanted = nullptr;
+  for (const Entry& e : p.entries) {
+    if (e.loop != nullptr) {
+      wanted = e.loop;
+      break;
+    }
+  }
+  if (wanted == p.attached) return;
+  detachLoop(p);
+  if (wanted != nullptr) attachLoop(p, wanted);
 }
 
 Entry* find(Pump& p, const void* owner) {
@@ -135,47 +126,66 @@ Entry* find(Pump& p, const void* owner) {
   return nullptr;
 }
 
-// Sets the owner's loop and client flag (an unchanged flag when `client` is null).
-Change update(const void* owner, const bool* client, IRunLoop* loop, bool replaceLoop) {
+// Sets the owner's loop (when `replaceLoop`) and its client part (when `setClient`; a null
+// `settle` ends it). Returns true when nobody drains the queue any more although somebody did.
+bool update(const void* owner, bool setClient, Settle settle, IRunLoop* loop, bool replaceLoop) {
   Pump& p = pump();
   std::lock_guard lock(p.mutex);
+  const bool drainedBefore = p.attached != nullptr || anyClient(p);
   Entry* e = find(p, owner);
-  if (e == nullptr) {
-    if ((client == nullptr || !*client) && loop == nullptr) return reconcile(p);
+  if (e == nullptr && (settle != nullptr || loop != nullptr)) {
     try {
-      p.entries.push_back({owner, false, nullptr});
+      p.entries.push_back({owner, nullptr, nullptr});
+      e = &p.entries.back();
     } catch (...) {
       if (loop != nullptr) loop->release();
-      return reconcile(p);
     }
-    e = &p.entries.back();
   }
-  if (client != nullptr) e->client = *client;
-  if (replaceLoop && e->loop != loop) {
-    IRunLoop* old = e->loop;
-    e->loop = loop;
-    if (old != nullptr) old->release();
-  } else if (loop != nullptr && e->loop == loop) {
-    loop->release();  // already held once
+  if (e != nullptr) {
+    if (setClient) e->settle = settle;
+    if (replaceLoop && e->loop != loop) {
+      IRunLoop* old = e->loop;
+      e->loop = loop;
+      if (old != nullptr) old->release();
+    } else if (loop != nullptr && e->loop == loop) {
+      loop->release();  // already held once
+    }
+    if (e->settle == nullptr && e->loop == nullptr) p.entries.erase(p.entries.begin() + (e - p.entries.data()));
   }
-  if (!e->client && e->loop == nullptr) p.entries.erase(p.entries.begin() + (e - p.entries.data()));
-  return reconcile(p);
+  reconcile(p);
+  return drainedBefore && p.attached == nullptr && !anyClient(p);
+}
+
+// Work still waiting holds references: with nobody left to drain the queue, it runs now rather
+// than never.
+void runLeftovers(bool nobodyDrains) {
+  if (nobodyDrains) platformDrainMainQueue();
 }
 
 }  // namespace
 
-void addClient(const void* owner, IRunLoop* loop) noexcept {
-  const bool client = true;
-  apply(update(owner, &client, loop, loop != nullptr));
+void addClient(void* client, Settle settle, IRunLoop* loop) noexcept {
+  runLeftovers(update(client, true, settle, loop, loop != nullptr));
 }
 
-void removeClient(const void* owner) noexcept {
-  const bool client = false;
-  apply(update(owner, &client, nullptr, true));
+void removeClient(const void* client) noexcept {
+  runLeftovers(update(client, true, nullptr, nullptr, true));
 }
 
 void offerRunLoop(const void* owner, IRunLoop* loop) noexcept {
-  apply(update(owner, nullptr, loop, true));
+  runLeftovers(update(owner, false, nullptr, loop, true));
+}
+
+void hostCallBegins() noexcept { settleClients(); }
+
+void hostCallEnds() noexcept {
+  bool loopKnown = false;
+  {
+    Pump& p = pump();
+    std::lock_guard lock(p.mutex);
+    loopKnown = p.attached != nullptr;
+  }
+  if (!loopKnown) platformDrainMainQueue();
 }
 
 IRunLoop* runLoopOf(sb::FUnknown* hostObject) noexcept {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/component/StreamRates.h"
 #include "framework/vst3/MainQueuePump.h"
 #include "framework/vst3/ValueText.h"
 
@@ -122,10 +123,26 @@ sb::tresult PLUGIN_API Plug::initialize(sb::FUnknown* context) {
   if (audioUnit_ != nullptr) return sb::kResultOk;  // hosts may call it twice on one object
   const sb::tresult result = initializeComponent();
   if (result != sb::kResultOk) return result;
+  uiThread_.store(std::this_thread::get_id());
   // The context only tells the pump whether the host offers its run loop here.
-  mainqueue::addClient(this, mainqueue::runLoopOf(context));
+  mainqueue::addClient(this, &Plug::settle, mainqueue::runLoopOf(context));
   pumpClient_ = true;
   return sb::kResultOk;
+}
+
+Plug::HostCall::HostCall(const Plug& plug) noexcept
+    : uiThread_(plug.uiThread_.load() == std::this_thread::get_id()) {
+  if (uiThread_) mainqueue::hostCallBegins();
+}
+
+Plug::HostCall::~HostCall() {
+  if (uiThread_) mainqueue::hostCallEnds();
+}
+
+void Plug::settle(void* self) noexcept {
+  auto* plug = static_cast<Plug*>(self);
+  const sb::int32 wanted = plug->wantedPreset_.exchange(-1);
+  if (wanted >= 0) plug->selectPreset(wanted);
 }
 
 sb::tresult Plug::initializeComponent() noexcept {
@@ -210,11 +227,26 @@ void Plug::startListener() noexcept {
 }
 
 sb::tresult PLUGIN_API Plug::terminate() {
+  { HostCall call(*this); }  // what is waiting reaches the host while the object is whole
   close();
   return sb::kResultOk;
 }
 
 void Plug::close() noexcept {
+  // The handler goes first: what is left on the main queue may run during removeClient, on
+  // whatever thread lets the object go, and must not call the host from there. Leaving the pump
+  // before the component goes also waits for a settle running on the UI thread.
+  sv::IComponentHandler* old = nullptr;
+  {
+    std::lock_guard lock(handlerMutex_);
+    old = handler_;
+    handler_ = nullptr;
+  }
+  if (old != nullptr) old->release();
+  if (pumpClient_) mainqueue::removeClient(this);
+  pumpClient_ = false;
+  uiThread_.store(std::thread::id());
+  wantedPreset_.store(-1);
   if (listener_ != nullptr) AUListenerDispose(listener_);
   listener_ = nullptr;
   if (audioUnit_ != nullptr) {
@@ -224,17 +256,8 @@ void Plug::close() noexcept {
   audioUnit_ = nullptr;
   if (factoryPresets_ != nullptr) CFRelease(factoryPresets_);
   factoryPresets_ = nullptr;
-  sv::IComponentHandler* old = nullptr;
-  {
-    std::lock_guard lock(handlerMutex_);
-    old = handler_;
-    handler_ = nullptr;
-  }
-  if (old != nullptr) old->release();
   params_.clear();
   active_ = false;
-  if (pumpClient_) mainqueue::removeClient(this);
-  pumpClient_ = false;
 }
 
 // ---- component ---------------------------------------------------------------------------------------
@@ -271,6 +294,7 @@ sb::tresult PLUGIN_API Plug::activateBus(sv::MediaType type, sv::BusDirection di
 }
 
 sb::tresult PLUGIN_API Plug::setActive(sb::TBool state) {
+  HostCall call(*this);
   if (audioUnit_ == nullptr) return sb::kNotInitialized;
   if (!state) {
     AudioUnitUninitialize(audioUnit_);
@@ -346,7 +370,11 @@ sb::uint32 PLUGIN_API Plug::getTailSamples() {
 }
 
 sb::tresult PLUGIN_API Plug::setupProcessing(sv::ProcessSetup& setup) {
-  if (setup.symbolicSampleSize != sv::kSample32 || setup.maxSamplesPerBlock <= 0) {
+  HostCall call(*this);
+  // A rate the component's stream formats would refuse is refused here, where the host can still
+  // choose another, rather than at setActive.
+  if (setup.symbolicSampleSize != sv::kSample32 || setup.maxSamplesPerBlock <= 0 ||
+      !streamRateSupported(setup.sampleRate)) {
     return sb::kResultFalse;
   }
   sampleRate_ = setup.sampleRate;

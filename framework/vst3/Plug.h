@@ -8,20 +8,24 @@
 // and a reference to the host's component handler.
 //
 // Threads, as VST 3 hosts call them:
-//   - main thread: initialize, terminate, setupProcessing, setActive, bus calls, state, createView,
-//     setComponentHandler, parameter information and strings, programs and units;
+//   - the host's UI thread (the one that called initialize): initialize, terminate,
+//     setupProcessing, setActive, bus calls, state, createView, setComponentHandler, parameter
+//     information and strings, programs and units, and the view's calls;
 //   - audio thread: process (and the component's callbacks beatAndTempo, transport and input,
 //     which it calls from inside the render on that same thread);
 //   - any thread: getParamNormalized, setParamNormalized, reference counting.
-// The main-queue blocks (the listener and tellHost) run where the module's pump drains the queue
-// (MainQueuePump.h). The object takes no lock on the audio path; the handler it hands to those
-// blocks is guarded by a small mutex of its own, since the queue may be drained by another thread
-// than the one that replaces the handler.
+// The host is called (restartComponent, begin/perform/endEdit) only from main-queue items, and the
+// main queue runs only on the host's UI thread (MainQueuePump.h): on its run loop when it offers
+// one, else inside the UI-thread calls it makes, each bracketed by a HostCall. A program change
+// that arrives in process is only noted there (wantedPreset_) and applied on the UI thread by
+// settle. The object takes no lock on the audio path; the handler it hands to the main-queue items
+// is guarded by a small mutex of its own, since the last release may come from another thread.
 #pragma once
 
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/vst3/BundleConfig.h"
@@ -55,6 +59,21 @@ class Plug final : public sv::IComponent,
   };
 
   explicit Plug(const BundleConfig& config) noexcept;
+
+  // Brackets a call the host makes into the object (or its view). On the host's UI thread it is a
+  // turn of the main queue: it begins by settling (a program change left by process is applied)
+  // and, when the host offers no run loop, ends by delivering what is due to the host. On any
+  // other thread it does nothing.
+  class HostCall {
+   public:
+    explicit HostCall(const Plug& plug) noexcept;
+    ~HostCall();
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+
+   private:
+    bool uiThread_;
+  };
 
   // FUnknown
   sb::tresult PLUGIN_API queryInterface(const sb::TUID iid, void** obj) override;
@@ -153,12 +172,16 @@ class Plug final : public sv::IComponent,
   bool isComponentParam(sv::ParamID id) const noexcept { return id < params_.size(); }
   int presetCount() const noexcept;  // P: at least 1
   const AUPreset* presetAt(int index) const noexcept;
+  const char* presetName(int index) const noexcept;  // UTF-8; "" for none
 
   sb::tresult initializeComponent() noexcept;
   void readParameters() noexcept;
   void startListener() noexcept;
   void close() noexcept;
-  bool apply(sv::ParamID id, sv::ParamValue value) noexcept;
+  // `fromProcess`: on the audio thread, where a program change is only noted for settle.
+  bool apply(sv::ParamID id, sv::ParamValue value, bool fromProcess) noexcept;
+  void selectPreset(int index) noexcept;
+  static void settle(void* self) noexcept;
   void tellHost() noexcept;
   void onParameterEvent(const AudioUnitEvent& event, AudioUnitParameterValue value) noexcept;
   sv::IComponentHandler* retainHandler() noexcept;
@@ -184,6 +207,8 @@ class Plug final : public sv::IComponent,
   double samplePos_ = 0.0;
   sb::int32 maxBlock_ = 1024;
   std::atomic<sb::int32> presetIndex_{0};
+  std::atomic<sb::int32> wantedPreset_{-1};  // left by process for the UI thread; -1 none
+  std::atomic<std::thread::id> uiThread_{};  // the thread that called initialize
   bool playing_ = false;
   bool active_ = false;
   bool pumpClient_ = false;

@@ -43,6 +43,14 @@ const AUPreset* Plug::presetAt(int index) const noexcept {
   return static_cast<const AUPreset*>(CFArrayGetValueAtIndex(factoryPresets_, index));
 }
 
+const char* Plug::presetName(int index) const noexcept {
+  const AUPreset* preset = presetAt(index);
+  const char* name = preset != nullptr && preset->presetName != nullptr
+                         ? CFStringGetCStringPtr(preset->presetName, kCFStringEncodingUTF8)
+                         : nullptr;
+  return name != nullptr ? name : "";
+}
+
 // ---- parameter list ------------------------------------------------------------------------------
 
 sb::int32 PLUGIN_API Plug::getParameterCount() {
@@ -106,6 +114,7 @@ sv::ParamValue PLUGIN_API Plug::plainParamToNormalized(sv::ParamID id, sv::Param
 }
 
 sv::ParamValue PLUGIN_API Plug::getParamNormalized(sv::ParamID id) {
+  HostCall call(*this);
   if (id == kPresetParamId) {
     const int p = factoryPresets_ != nullptr ? int(CFArrayGetCount(factoryPresets_)) : 0;
     return p < 2 ? 0.0 : double(presetIndex_.load()) / (p - 1);
@@ -120,23 +129,21 @@ sv::ParamValue PLUGIN_API Plug::getParamNormalized(sv::ParamID id) {
 }
 
 sb::tresult PLUGIN_API Plug::setParamNormalized(sv::ParamID id, sv::ParamValue v) {
+  HostCall call(*this);
   if (id >= midiparam::kFirst) return sb::kResultOk;
-  return apply(id, v) ? sb::kResultOk : sb::kResultFalse;
+  return apply(id, v, false) ? sb::kResultOk : sb::kResultFalse;
 }
 
-bool Plug::apply(sv::ParamID id, sv::ParamValue v) noexcept {
+bool Plug::apply(sv::ParamID id, sv::ParamValue v, bool fromProcess) noexcept {
   if (!std::isfinite(v)) return false;  // a value that is not a number changes nothing
   if (id == kPresetParamId) {
     if (factoryPresets_ == nullptr) return true;
     const int index = presetIndexFor(v, presetCount());
-    if (index == presetIndex_.load()) return true;
-    const AUPreset* preset = presetAt(index);
-    if (preset == nullptr) return true;
-    presetIndex_.exchange(index);
-    const AUPreset present{preset->presetNumber, preset->presetName};
-    AudioUnitSetProperty(audioUnit_, kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0,
-                         &present, sizeof present);
-    tellHost();
+    if (fromProcess) {
+      wantedPreset_.store(index);
+    } else {
+      selectPreset(index);
+    }
     return true;
   }
   if (!isComponentParam(id)) return false;
@@ -145,19 +152,27 @@ bool Plug::apply(sv::ParamID id, sv::ParamValue v) noexcept {
                                AudioUnitParameterValue(plain), 0) == noErr;
 }
 
+void Plug::selectPreset(int index) noexcept {
+  if (index == presetIndex_.load()) return;
+  const AUPreset* preset = presetAt(index);
+  if (preset == nullptr) return;
+  presetIndex_.store(index);
+  const AUPreset present{preset->presetNumber, preset->presetName};
+  AudioUnitSetProperty(audioUnit_, kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0,
+                       &present, sizeof present);
+  tellHost();
+}
+
 // ---- value strings ----------------------------------------------------------------------------------------
 
 sb::tresult PLUGIN_API Plug::getParamStringByValue(sv::ParamID id, sv::ParamValue v,
                                                    sv::String128 out) {
+  HostCall call(*this);
   if (out == nullptr) return sb::kInvalidArgument;
   try {
     if (id == kPresetParamId) {
       if (factoryPresets_ == nullptr) return sb::kResultFalse;
-      const AUPreset* preset = presetAt(presetIndexFor(v, presetCount()));
-      const char* name = preset != nullptr && preset->presetName != nullptr
-                             ? CFStringGetCStringPtr(preset->presetName, kCFStringEncodingUTF8)
-                             : nullptr;
-      copyUtf8ToUtf16(name != nullptr ? name : "", out, kString128Units);
+      copyUtf8ToUtf16(presetName(presetIndexFor(v, presetCount())), out, kString128Units);
       return sb::kResultOk;
     }
     if (!isComponentParam(id)) return sb::kResultFalse;
@@ -172,8 +187,19 @@ sb::tresult PLUGIN_API Plug::getParamStringByValue(sv::ParamID id, sv::ParamValu
 
 sb::tresult PLUGIN_API Plug::getParamValueByString(sv::ParamID id, sv::TChar* text,
                                                    sv::ParamValue& out) {
-  if (text == nullptr || !isComponentParam(id)) return sb::kResultFalse;
+  HostCall call(*this);
+  if (text == nullptr) return sb::kResultFalse;
   try {
+    // The names the program change is shown with select their presets.
+    if (id == kPresetParamId && factoryPresets_ != nullptr) {
+      std::vector<std::string> names;
+      for (int i = 0; i < presetCount(); ++i) names.emplace_back(presetName(i));
+      const auto index = findName(names, boundedText(text, kString128Units - 1));
+      if (!index) return sb::kResultFalse;
+      out = plainParamToNormalized(kPresetParamId, double(*index));
+      return sb::kResultOk;
+    }
+    if (!isComponentParam(id)) return sb::kResultFalse;
     const Param& p = params_[id];
     const auto value =
         parseValueText(p.shape(), p.valueNames, boundedText(text, kString128Units - 1));
@@ -188,6 +214,7 @@ sb::tresult PLUGIN_API Plug::getParamValueByString(sv::ParamID id, sv::TChar* te
 // ---- host edits ----------------------------------------------------------------------------------------
 
 sb::tresult PLUGIN_API Plug::setComponentHandler(sv::IComponentHandler* handler) {
+  HostCall call(*this);
   if (handler != nullptr) handler->addRef();
   sv::IComponentHandler* old = nullptr;
   {
@@ -276,11 +303,7 @@ sb::tresult PLUGIN_API Plug::getProgramName(sv::ProgramListID listId, sb::int32 
       factoryPresets_ == nullptr || name == nullptr) {
     return sb::kResultFalse;
   }
-  const AUPreset* preset = presetAt(programIndex);
-  const char* text = preset != nullptr && preset->presetName != nullptr
-                         ? CFStringGetCStringPtr(preset->presetName, kCFStringEncodingUTF8)
-                         : nullptr;
-  copyUtf8ToUtf16(text != nullptr ? text : "", name, kString128Units);
+  copyUtf8ToUtf16(presetName(programIndex), name, kString128Units);
   return sb::kResultOk;
 }
 

@@ -1,7 +1,8 @@
 // Plug::process: the road of one audio block on the host's audio thread. Nothing here allocates
 // or locks: the slice buffers are sized by setActive, the buffer list and time stamp live on the
-// stack. (A program change applied from here goes through the component's property path and
-// tellHost, which do.)
+// stack. A program change is only noted here: applying a preset goes through the component's
+// property path and a re-read request, which lock and allocate, so the host's UI thread applies it
+// (Plug::settle).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,7 +91,7 @@ void Plug::applyParameterChanges(sv::IParameterChanges& changes) noexcept {
     sb::int32 offset = 0;
     sv::ParamValue value = 0;
     // Only the last value of the block counts; it takes effect for the whole block.
-    if (queue->getPoint(points - 1, offset, value) == sb::kResultOk) apply(id, value);
+    if (queue->getPoint(points - 1, offset, value) == sb::kResultOk) apply(id, value, true);
   }
 }
 

@@ -1,5 +1,6 @@
 // Plug's state stream: the component's state dictionary, framed by StateBlob.h. Component and
-// controller are one object and share one state. Main thread.
+// controller are one object and share one state. The host's UI thread; without a run loop, the
+// re-read request of a restored state reaches the host before setState returns (Plug::HostCall).
 #include <algorithm>
 #include <vector>
 
@@ -29,6 +30,7 @@ bool writeAll(sb::IBStream& stream, const void* buffer, sb::int32 size) noexcept
 }  // namespace
 
 sb::tresult PLUGIN_API Plug::getState(sb::IBStream* stream) {
+  HostCall call(*this);
   if (audioUnit_ == nullptr || stream == nullptr) return sb::kResultFalse;
   CFPropertyListRef dict = nullptr;
   UInt32 size = sizeof dict;
@@ -56,6 +58,7 @@ sb::tresult PLUGIN_API Plug::getState(sb::IBStream* stream) {
 }
 
 sb::tresult PLUGIN_API Plug::setState(sb::IBStream* stream) {
+  HostCall call(*this);
   if (stream == nullptr || audioUnit_ == nullptr) return sb::kResultFalse;
   UInt8 head[4];
   if (!readFully(*stream, head, 4)) return sb::kResultFalse;

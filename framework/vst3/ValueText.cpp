@@ -30,6 +30,9 @@ CFStringRef createFromUtf16(std::u16string_view text) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// A switch's two words, in the order of its plain values 0 and 1.
+const std::string kSwitchWords[] = {"Desligado", "Ligado"};
+
 }  // namespace
 
 std::string valueText(const ParamShape& shape, std::span<const std::string> names, double plain) {
@@ -39,7 +42,7 @@ std::string valueText(const ParamShape& shape, std::span<const std::string> name
     if (index >= double(names.size() - 1)) return names.back();
     return names[size_t(index)];
   }
-  if (shape.unit == kAudioUnitParameterUnit_Boolean) return plain > 0.5 ? "Ligado" : "Desligado";
+  if (shape.unit == kAudioUnitParameterUnit_Boolean) return kSwitchWords[plain > 0.5 ? 1 : 0];
   char buf[64];
   char* end = buf;
   if (!std::isfinite(plain)) plain = 0.0;
@@ -73,22 +76,31 @@ std::optional<double> scanDecimal(std::string_view text) noexcept {
   return negative ? -value : value;
 }
 
+std::optional<size_t> findName(std::span<const std::string> names, std::u16string_view text) {
+  if (names.empty()) return std::nullopt;
+  OwnedString typed(createFromUtf16(text));
+  if (typed.ref == nullptr) return std::nullopt;
+  for (size_t i = 0; i < names.size(); ++i) {
+    OwnedString name(CFStringCreateWithBytes(kCFAllocatorDefault,
+                                             reinterpret_cast<const UInt8*>(names[i].data()),
+                                             CFIndex(names[i].size()), kCFStringEncodingUTF8, false));
+    if (name.ref != nullptr &&
+        CFStringCompare(typed.ref, name.ref, kCFCompareCaseInsensitive) == kCFCompareEqualTo) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<double> parseValueText(const ParamShape& shape, std::span<const std::string> names,
                                      std::u16string_view text) {
-  if (!names.empty()) {
-    OwnedString typed(createFromUtf16(text));
-    if (typed.ref != nullptr) {
-      for (size_t i = 0; i < names.size(); ++i) {
-        OwnedString name(CFStringCreateWithBytes(
-            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(names[i].data()),
-            CFIndex(names[i].size()), kCFStringEncodingUTF8, false));
-        if (name.ref != nullptr &&
-            CFStringCompare(typed.ref, name.ref, kCFCompareCaseInsensitive) == kCFCompareEqualTo) {
-          const double span = shape.max - shape.min;
-          return span > 0.0 ? clamp01(double(i) / span) : 0.0;
-        }
-      }
-    }
+  if (const auto i = findName(names, text)) {
+    const double span = shape.max - shape.min;
+    return span > 0.0 ? clamp01(double(*i) / span) : 0.0;
+  }
+  // A switch reads back the words it is shown with.
+  if (names.empty() && shape.unit == kAudioUnitParameterUnit_Boolean) {
+    if (const auto i = findName(kSwitchWords, text)) return shape.toNormalized(shape.min + double(*i));
   }
   // Only ASCII matters to a number; anything else ends it.
   std::string ascii;

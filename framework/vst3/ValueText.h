@@ -22,11 +22,15 @@ namespace vorlano::vst3 {
 // parameters (with its sign for relative semitones), else one decimal with a point.
 std::string valueText(const ParamShape& shape, std::span<const std::string> names, double plain);
 
-// The normalised value a text names: a value name (case ignored), or a number (white space before
-// it is skipped, text after it is allowed, "," counts as "."), clamped to the range. Empty when the
-// text is neither or the number is not finite.
+// The normalised value a text names: a value name (case ignored), a switch's "Ligado" or
+// "Desligado" (case ignored), or a number (white space before it is skipped, text after it is
+// allowed, "," counts as "."), clamped to the range. Empty when the text is none of these or the
+// number is not finite. Every text valueText writes reads back to a value with the same text.
 std::optional<double> parseValueText(const ParamShape& shape, std::span<const std::string> names,
                                      std::u16string_view text);
+
+// The index of the first of `names` that `text` equals, case ignored; empty when none does.
+std::optional<size_t> findName(std::span<const std::string> names, std::u16string_view text);
 
 // A decimal number at the start of `text` after optional white space and sign; empty when there is
 // none or it is not finite.

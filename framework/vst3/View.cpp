@@ -53,6 +53,7 @@ sb::tresult PLUGIN_API View::isPlatformTypeSupported(sb::FIDString type) {
 }
 
 sb::tresult PLUGIN_API View::attached(void* parent, sb::FIDString type) {
+  Plug::HostCall call(plug_);
   if (parent == nullptr || editorView_ == nullptr || !isNSView(type)) return sb::kResultFalse;
   try {
     editorView_->setFrameOrigin({0, 0});
@@ -64,6 +65,7 @@ sb::tresult PLUGIN_API View::attached(void* parent, sb::FIDString type) {
 }
 
 sb::tresult PLUGIN_API View::removed() {
+  Plug::HostCall call(plug_);
   if (editorView_ != nullptr) editorView_->removeFromSuperview();
   return sb::kResultOk;
 }
@@ -81,15 +83,23 @@ void View::fillSize(sb::ViewRect& rect) const noexcept {
 }
 
 sb::tresult PLUGIN_API View::getSize(sb::ViewRect* size) {
+  Plug::HostCall call(plug_);
   if (size == nullptr || editorView_ == nullptr) return sb::kInvalidArgument;
   fillSize(*size);
   return sb::kResultOk;
 }
 
-sb::tresult PLUGIN_API View::onSize(sb::ViewRect*) { return sb::kResultOk; }
-sb::tresult PLUGIN_API View::onFocus(sb::TBool) { return sb::kResultOk; }
+sb::tresult PLUGIN_API View::onSize(sb::ViewRect*) {
+  Plug::HostCall call(plug_);
+  return sb::kResultOk;
+}
+sb::tresult PLUGIN_API View::onFocus(sb::TBool) {
+  Plug::HostCall call(plug_);
+  return sb::kResultOk;
+}
 
 sb::tresult PLUGIN_API View::setFrame(sb::IPlugFrame* frame) {
+  Plug::HostCall call(plug_);
   if (frame != nullptr) frame->addRef();
   if (plugFrame_ != nullptr) plugFrame_->release();
   plugFrame_ = frame;
@@ -108,6 +118,7 @@ sb::tresult PLUGIN_API View::checkSizeConstraint(sb::ViewRect* rect) {
 // ---- Plug::createView ------------------------------------------------------------------------------
 
 sb::IPlugView* PLUGIN_API Plug::createView(sb::FIDString name) {
+  HostCall call(*this);
   if (name == nullptr || audioUnit_ == nullptr || std::strcmp(name, sv::ViewType::kEditor) != 0) {
     return nullptr;
   }

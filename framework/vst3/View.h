@@ -5,7 +5,8 @@
 // has a fixed size; the host's parent for the "NSView" platform type is a ui::View.
 //
 // While the host's frame offers a run loop, the module's main queue is drained on it
-// (MainQueuePump.h), so editor gestures reach the host on its UI thread.
+// (MainQueuePump.h); without one, the view's calls are host calls like the plug-in's
+// (Plug::HostCall). Either way editor gestures reach the host on its UI thread.
 //
 // Main thread only, apart from reference counting.
 #pragma once

@@ -140,7 +140,10 @@ class ValueStrings : public ::testing::Test {
     EXPECT_EQ(parse(fx, 2, "nan"), std::nullopt);
     EXPECT_EQ(parse(fx, 2, "inf"), std::nullopt);
     EXPECT_EQ(parse(fx, 2, ""), std::nullopt);
-    EXPECT_EQ(parse(fx, 1000, "Alto"), std::nullopt);  // neither Preset nor MIDI parse
+    EXPECT_EQ(parse(fx, 1000, "Alto"), 0.5);  // the preset names the program change shows
+    EXPECT_EQ(parse(fx, 1000, "SILÊNCIO"), 1.0);
+    EXPECT_EQ(parse(fx, 1000, "Baixo"), std::nullopt);
+    EXPECT_EQ(parse(fx, 1000, "1"), std::nullopt);  // a program is named, not numbered
     EXPECT_EQ(parse(inst, kMidiFirst, "0"), std::nullopt);
     EXPECT_EQ(parse(inst, 1, "+3"), 0.625);
     sv::ParamValue v = 0;

@@ -1,5 +1,5 @@
 // process() in the steady state, after setActive and a first block, allocates nothing and takes
-// no lock: parameter changes, notes and hidden MIDI parameters included. Checked with the
+// no lock: parameter changes, program changes, notes and hidden MIDI parameters included. Checked with the
 // allocation trap, which counts on the calling thread (the one that calls process here).
 #include "tests/support/alloc_trap.h"
 #include "tests/vst3/BundleHost.h"
@@ -16,6 +16,7 @@ TEST(Realtime, EffectProcessAllocatesNothing) {
     std::fill_n(block.in(0), 512, 0.1f * float(i % 7));
     block.changes.add(0, 0, double(i % 10) / 10.0);
     block.changes.add(2, 17, 0.5);
+    block.changes.add(kPresetId, 3, double(i % 3) / 2.0);  // a program change in every block
     ASSERT_EQ(block.run(s.processor(), i % 2 == 0 ? 512 : 300), sb::kResultOk);
   }
   sv::ProcessContext& ctx = block.context;
@@ -23,6 +24,8 @@ TEST(Realtime, EffectProcessAllocatesNothing) {
   ASSERT_EQ(block.run(s.processor(), 512), sb::kResultOk);
   EXPECT_EQ(trap.allocations(), 0u);
   EXPECT_EQ(trap.locks(), 0u);
+  // The last program asked for (49 % 3 = 1, "Alto") is applied on the host's next UI-thread call.
+  EXPECT_DOUBLE_EQ(plainValue(s.controller(), 0), 12.0);
 }
 
 TEST(Realtime, InstrumentProcessAllocatesNothing) {

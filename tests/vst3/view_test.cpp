@@ -1,6 +1,9 @@
 // The editor view of a bundle without editor classes (the test instrument; the test effect's
 // editor is tested in tests/editor), and who drains the main queue: the host's run loop when its
-// context or a view's frame offers one, else a thread of the bundle's own.
+// context or a view's frame offers one, else the calls the host makes on its UI thread; never a
+// thread of the bundle's own.
+#include <thread>
+
 #include "tests/vst3/BundleHost.h"
 
 namespace vst3test {
@@ -48,13 +51,55 @@ TEST(View, EditorViewsWithoutAnEditorClass) {
   EXPECT_EQ(a->release(), 0u);
 }
 
-TEST(MainQueue, HeadlessHostsGetTheBundlesOwnThread) {
+// Every call the host received came on `thread`.
+void expectAllOn(const std::vector<HostEdit>& edits, std::thread::id thread) {
+  for (const HostEdit& e : edits) EXPECT_EQ(e.thread, thread) << "edit of kind " << e.kind;
+}
+
+// A program change in a block rendered on a thread of the host's other than its UI thread.
+void programChangeOnAnAudioThread(Started& s, double preset) {
+  std::thread audio([&] {
+    Block block(64, true);
+    block.changes.add(kPresetId, 0, preset);
+    EXPECT_EQ(block.run(s.processor(), 64), sb::kResultOk);
+  });
+  audio.join();
+}
+
+TEST(MainQueue, HeadlessHostsAreToldInsideTheCallsTheyMake) {
   Started s(effectModule(), true, false);
-  ASSERT_EQ(s.controller().setParamNormalized(kPresetId, 1.0), sb::kResultOk);
-  // Nobody pumps anything here: the bundle's thread delivers the re-read request.
-  EXPECT_TRUE(s.handler.waitFor(
-      [](const std::vector<HostEdit>& e) { return !e.empty() && e.back().kind == HostEdit::Restart; },
-      std::chrono::seconds(5)));
+  const std::thread::id ui = std::this_thread::get_id();
+  sv::IEditController& c = s.controller();
+  // A call's own re-read request reaches the host before the call returns.
+  ASSERT_EQ(c.setParamNormalized(kPresetId, 0.5), sb::kResultOk);  // "Alto"
+  EXPECT_EQ(s.restarts(), 1);
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(s.instance->saveState(saved));
+  ASSERT_EQ(s.instance->loadState(saved), sb::kResultOk);
+  EXPECT_EQ(s.restarts(), 2);
+
+  // One from process waits for the host's next call on its UI thread: no thread of the bundle's
+  // delivers it meanwhile, and the preset is already in place when that call reads it.
+  programChangeOnAnAudioThread(s, 1.0);  // "Silêncio"
+  EXPECT_FALSE(s.handler.waitFor([](const auto& e) { return e.size() > 2; }, std::chrono::milliseconds(50)));
+  EXPECT_DOUBLE_EQ(plainValue(c, 0), -24.0);
+  EXPECT_EQ(s.restarts(), 3);
+  EXPECT_DOUBLE_EQ(c.getParamNormalized(kPresetId), 1.0);
+  EXPECT_EQ(s.restarts(), 3);
+  expectAllOn(s.handler.edits(), ui);
+}
+
+TEST(MainQueue, AProgramChangeFromProcessReachesTheHostOnItsRunLoop) {
+  Started s(effectModule());
+  const std::thread::id ui = std::this_thread::get_id();
+  programChangeOnAnAudioThread(s, 0.5);
+  EXPECT_FALSE(s.handler.waitFor([](const auto& e) { return !e.empty(); }, std::chrono::milliseconds(50)));
+  ASSERT_TRUE(s.pumpUntilRestarts(1));  // the loop's timer applies it and tells the host
+  EXPECT_DOUBLE_EQ(plainValue(s.controller(), 0), 12.0);
+  programChangeOnAnAudioThread(s, 0.5);  // the same program again: nothing to tell
+  s.loop.pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(s.restarts(), 1);
+  expectAllOn(s.handler.edits(), ui);
 }
 
 TEST(MainQueue, ARunLoopOfferedByTheContextDrainsIt) {
@@ -83,10 +128,11 @@ TEST(MainQueue, AViewFrameWithARunLoopTakesOverWhileItIsSet) {
   EXPECT_FALSE(s.handler.waitFor([](const auto& e) { return !e.empty(); }, std::chrono::milliseconds(50)));
   EXPECT_TRUE(frameLoop.pumpUntil([&] { return s.restarts() == 1; }, std::chrono::seconds(5)));
 
-  ASSERT_EQ(view->setFrame(nullptr), sb::kResultOk);  // back to the bundle's own thread
+  ASSERT_EQ(view->setFrame(nullptr), sb::kResultOk);  // back to the host's own calls
   EXPECT_EQ(frameLoop.eventHandlers(), 0u);
   ASSERT_EQ(s.controller().setParamNormalized(kPresetId, 0.0), sb::kResultOk);
-  EXPECT_TRUE(s.handler.waitFor([](const auto& e) { return e.size() == 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ(s.handler.edits().size(), 2u);
+  expectAllOn(s.handler.edits(), std::this_thread::get_id());
   EXPECT_EQ(frame.held(), 0);
   view->release();
   EXPECT_EQ(frameLoop.held(), 0);

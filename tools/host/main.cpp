@@ -21,6 +21,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "framework/component/StreamRates.h"
 #include "framework/vst3/ValueText.h"
 #include "tools/host/Render.h"
 #include "tools/host/Snapshot.h"
@@ -119,7 +120,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     }
   }
   if (o.render.block < 1 || o.render.block > 65536) return usage("--block must be 1..65536");
-  if (!(o.render.sampleRate >= 8000 && o.render.sampleRate <= 768000)) return usage("--rate must be 8000..768000");
+  if (!vorlano::streamRateSupported(o.render.sampleRate)) return usage("--rate must be 8000..768000");
   if (o.command == "render" && o.out.empty()) return usage("render needs --out");
   return -1;
 }
@@ -257,9 +258,10 @@ int run(const Options& o) {
   printClass(*module->factory());
   int status = 1;
   {
-    auto instance = Instance::create(*module->factory(), error);
+    // The plug-in holds the handler and the context until it is released: both outlive it.
     HandlerRecorder handler;
     HostApplication context;
+    auto instance = Instance::create(*module->factory(), error);
     if (instance && instance->start(&context, &handler, o.render.sampleRate, o.render.block,
                                     o.render.processMode) != Steinberg::kResultOk) {
       error = "the plug-in did not start";

@@ -40,6 +40,7 @@ sb::tresult PLUGIN_API HandlerRecorder::queryInterface(const sb::TUID iid, void*
 }
 
 void HandlerRecorder::record(HostEdit edit) {
+  edit.thread = std::this_thread::get_id();
   {
     std::lock_guard lock(mutex_);
     edits_.push_back(edit);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/vst3/Sdk.h"
@@ -37,11 +38,12 @@ class ScopedCount {
   std::atomic<int> count_{0};
 };
 
-// What the plug-in told the host, in order.
+// What the plug-in told the host, in order, and on which thread.
 struct HostEdit {
   enum Kind { Begin, Perform, End, Restart } kind;
   sv::ParamID id = 0;
   double value = 0;  // Perform: normalised value; Restart: the flags
+  std::thread::id thread{};
 };
 
 class HandlerRecorder final : public sv::IComponentHandler {
