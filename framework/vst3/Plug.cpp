@@ -130,6 +130,9 @@ sb::tresult PLUGIN_API Plug::initialize(sb::FUnknown* context) {
   return sb::kResultOk;
 }
 
+// Read on every thread a host calls from, the audio thread included.
+static_assert(std::atomic<std::thread::id>::is_always_lock_free);
+
 Plug::HostCall::HostCall(const Plug& plug) noexcept
     : uiThread_(plug.uiThread_.load() == std::this_thread::get_id()) {
   if (uiThread_) mainqueue::hostCallBegins();

@@ -6,7 +6,9 @@ namespace editortest {
 
 using namespace std::chrono_literals;
 
-EditorHost::EditorHost(Module& module, double scale, const std::function<void(vorlano::host::Instance&)>& prepare) {
+EditorHost::EditorHost(Module& module, double scale, const std::function<void(vorlano::host::Instance&)>& prepare,
+                       bool offerLoop)
+    : context_(offerLoop ? &loop_ : nullptr) {
   instance_ = vorlano::host::Instance::create(*module.factory(), error_);
   if (!instance_) return;
   if (instance_->start(&context_, &handler_, 48000, 512, sv::kRealtime) != sb::kResultOk) {
@@ -14,7 +16,7 @@ EditorHost::EditorHost(Module& module, double scale, const std::function<void(vo
     return;
   }
   if (prepare) prepare(*instance_);
-  editor_ = vorlano::host::EditorWindow::open(instance_->controller(), &loop_, error_, scale);
+  editor_ = vorlano::host::EditorWindow::open(instance_->controller(), offerLoop ? &loop_ : nullptr, error_, scale);
 }
 
 EditorHost::~EditorHost() {

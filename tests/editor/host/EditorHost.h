@@ -34,8 +34,10 @@ namespace sv = Steinberg::Vst;
 class EditorHost {
  public:
   // Starts an object of the module's first class and opens its editor; `prepare` runs between
-  // the start and createView (settings the first frame should show). Check ok() after.
-  explicit EditorHost(Module& module, double scale = 1, const std::function<void(vorlano::host::Instance&)>& prepare = {});
+  // the start and createView (settings the first frame should show). Without `offerLoop` neither
+  // the context nor the frame offers the run loop, as in a host that has none. Check ok() after.
+  explicit EditorHost(Module& module, double scale = 1,
+                      const std::function<void(vorlano::host::Instance&)>& prepare = {}, bool offerLoop = true);
   ~EditorHost();
   EditorHost(const EditorHost&) = delete;
   EditorHost& operator=(const EditorHost&) = delete;
@@ -75,7 +77,7 @@ class EditorHost {
   ui::Point toWindow(ui::Point topLeft) const { return window().pointFromTopLeft(topLeft); }
 
   vorlano::host::RunLoop loop_;
-  vorlano::host::HostApplication context_{&loop_};
+  vorlano::host::HostApplication context_;
   vorlano::host::HandlerRecorder handler_;
   std::unique_ptr<vorlano::host::Instance> instance_;
   std::unique_ptr<vorlano::host::EditorWindow> editor_;
