@@ -6,6 +6,7 @@
 // The host's run loop is offered to the plug-in through the context and the view's frame, so
 // the bundle's main-queue work (the listener that turns gestures into host edits, the module's
 // clock that runs the panel's timer) happens only while a test pumps, on the test's thread.
+// Without it, that work happens inside the test's own calls into the plug-in.
 //
 // Also here: splitting recorded edits into gestures, and reading the accessibility elements of
 // the panel (a test reaches the plug-in's views only through the host's view tree).
