@@ -39,6 +39,7 @@ TEST(Realtime, InstrumentProcessAllocatesNothing) {
     block.changes.add(1, 0, 0.25);
     block.changes.add(kPitchBendId, 10, 0.75);
     block.changes.add(kMidiFirst + 64, 20, 1.0);
+    block.changes.add(kPresetId, 30, double(i % 2));  // "Teste", "Grave" in turn
     ASSERT_EQ(block.run(s.processor(), 2048), sb::kResultOk);  // two slices each
   }
   EXPECT_EQ(trap.allocations(), 0u);
