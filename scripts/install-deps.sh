@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project builds and tests with. Safe to run again.
+# Installs the Debian 12 packages the project builds with; with --tests also what only the tests
+# need. Safe to run again.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
@@ -12,9 +13,11 @@ packages=(
   # build: Xlib for the editors' X11 windows and their file drops; libdbus-1 for the file
   # chooser of the desktop portal
   libx11-dev libdbus-1-dev
-  # tests only: an X server the tests start and stop themselves
-  xvfb
 )
+if [ "${1:-}" = "--tests" ]; then
+  # tests only: an X server the tests start and stop themselves, and XTest to move its pointer
+  packages+=(xvfb libxtst-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,5 @@
 #include "framework/editor/ModuleClock.h"
 
-#include <chrono>
 #include <thread>
 
 #include "platform/dispatch.h"
@@ -17,7 +16,6 @@ struct Clock {
   int holders = 0;
   unsigned generation = 0;  // a new chain of ticks per start; older chains end themselves
   std::thread::id owner;
-  std::chrono::steady_clock::time_point last;
 };
 
 Clock& clock() {
@@ -30,12 +28,7 @@ void schedule(unsigned generation) noexcept;
 void tick(unsigned generation) {
   Clock& c = clock();
   if (c.holders == 0 || generation != c.generation) return;
-  if (std::this_thread::get_id() == c.owner) {
-    const auto now = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(now - c.last).count();
-    c.last = now;
-    ui::RunLoop::main().advance(seconds);
-  }
+  if (std::this_thread::get_id() == c.owner) ui::RunLoop::main().advanceByRealTime();
   schedule(generation);
 }
 
@@ -57,7 +50,7 @@ void take() noexcept {
   Clock& c = clock();
   if (!c.hosted || c.holders++ > 0) return;
   c.owner = std::this_thread::get_id();
-  c.last = std::chrono::steady_clock::now();
+  ui::RunLoop::main().restartRealTime();
   schedule(++c.generation);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/run_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/dispatch.h"
@@ -56,6 +57,7 @@ void RunLoop::turn() {
     } else {
       t->valid_ = false;
     }
+    ++fires_;
     if (t->block_) {
       // The block may drop the last other reference to the timer; `due` keeps it alive.
       t->block_(*t);
@@ -90,6 +92,24 @@ void RunLoop::runFor(double seconds) {
 }
 
 void RunLoop::drain() { turn(); }
+
+namespace {
+
+int64_t monotonicNanoseconds() {
+  return int64_t(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+void RunLoop::advanceByRealTime() {
+  const int64_t now = monotonicNanoseconds();
+  const double seconds = realMark_ < 0 ? 0 : double(now - realMark_) * 1e-9;
+  realMark_ = now;
+  advance(seconds);
+}
+
+void RunLoop::restartRealTime() { realMark_ = monotonicNanoseconds(); }
 
 void RunLoop::setTime(double seconds) {
   if (std::isfinite(seconds)) now_ = seconds;

@@ -11,7 +11,7 @@
 // as 0.1 ms. Every timer fires in all run-loop modes. The loop holds a timer until it is
 // invalidated.
 //
-// Each turn (advance, runFor's stops, drain) runs the waiting main-queue items
+// Each turn (advance, advanceByRealTime, runFor's stops, drain) runs the waiting main-queue items
 // (platformDrainMainQueue), then the due timers, then the main-queue items those sent.
 //
 // Main thread only.
@@ -65,6 +65,14 @@ class RunLoop {
   void runFor(double seconds);
   // One turn at the current time.
   void drain();
+  // For a run loop that follows the wall clock (an editor inside a host): the clock moves by the
+  // monotonic time that passed since the previous call or restartRealTime (nothing on a first
+  // call with neither before it), then one turn; restartRealTime only sets the mark. Whoever calls it shares one mark, so two drivers of the
+  // same loop never count the same time twice.
+  void advanceByRealTime();
+  void restartRealTime();
+  // Timer fires so far: a window backend redraws after a turn that fired any.
+  uint64_t fireCount() const { return fires_; }
   // Sets the clock (forwards or backwards) without a turn; for tests.
   void setTime(double seconds);
   // Invalidates and forgets every timer; for tests.
@@ -77,6 +85,8 @@ class RunLoop {
   void turn();
   void prune();
   double now_ = 1000.0;
+  uint64_t fires_ = 0;
+  int64_t realMark_ = -1;  // nanoseconds of the monotonic clock at the last real-time advance
   uint64_t nextOrder_ = 0;
   std::vector<std::shared_ptr<Timer>> timers_;
 };

@@ -233,16 +233,12 @@ std::vector<View*> Window::accessibilityElements() const {
 
 bool Window::needsDisplay() const { return anyNeedsDisplay(*content_); }
 
-Snapshot Window::render() {
-  const int w = std::max(1, int(std::ceil(size_.width * scale_ - 1e-9)));
-  const int h = std::max(1, int(std::ceil(size_.height * scale_ - 1e-9)));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  Snapshot out;
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return out;
-  }
-  cairo_t* cr = cairo_create(surface);
+Size Window::pixelSize() const {
+  return {std::max(1.0, std::ceil(size_.width * scale_ - 1e-9)), std::max(1.0, std::ceil(size_.height * scale_ - 1e-9))};
+}
+
+void Window::renderInto(_cairo_surface* target) {
+  cairo_t* cr = cairo_create(target);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr, background_.red, background_.green, background_.blue, background_.alpha);
   cairo_paint(cr);
@@ -257,7 +253,19 @@ Snapshot Window::render() {
     renderTree(*keep, ctx);
   }
   cairo_destroy(cr);
-  cairo_surface_flush(surface);
+  cairo_surface_flush(target);
+}
+
+Snapshot Window::render() {
+  const Size px = pixelSize();
+  const int w = int(px.width), h = int(px.height);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  Snapshot out;
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return out;
+  }
+  renderInto(surface);
   if (auto img = Image::fromPixels(cairo_image_surface_get_data(surface), w, h,
                                    size_t(cairo_image_surface_get_stride(surface)),
                                    PixelLayout::ARGB32LEPremultiplied))

@@ -7,7 +7,7 @@
 // area and y growing upwards, in points; pointFromTopLeft converts from top-left points. The
 // content view's frame is always the whole content area.
 //
-// Rendering happens only when asked (render, renderPNG), at the backing scale (2 gives twice as
+// Rendering happens only when asked (render, renderPNG, renderInto), at the backing scale (2 gives twice as
 // many pixels per point); it clears every view's needs-display mark.
 //
 // Mouse: a mouse-down goes to the hit view (see view.h); while the button is held, drags and the
@@ -28,6 +28,8 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pasteboard.h"
+
+struct _cairo_surface;
 
 namespace ui {
 
@@ -95,6 +97,11 @@ class Window {
   // ---- rendering ----
   Snapshot render();
   bool renderPNG(const std::string& path);
+  // The bitmap size render() makes: the content size times the backing scale, rounded up.
+  Size pixelSize() const;
+  // Draws the whole tree (background first) into `target`, a cairo image surface of
+  // pixelSize(); for window backends that show the same pixels elsewhere.
+  void renderInto(_cairo_surface* target);
 
  private:
   View* dragDestinationAt(Point p, const Pasteboard& pb) const;

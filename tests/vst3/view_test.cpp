@@ -21,12 +21,14 @@ TEST(View, EditorViewsWithoutAnEditorClass) {
   EXPECT_NE(a, b);
 
   EXPECT_EQ(a->isPlatformTypeSupported("NSView"), sb::kResultOk);
-  EXPECT_EQ(a->isPlatformTypeSupported(sb::kPlatformTypeX11EmbedWindowID), sb::kResultFalse);
+  EXPECT_EQ(a->isPlatformTypeSupported(sb::kPlatformTypeX11EmbedWindowID), sb::kResultOk);
   EXPECT_EQ(a->isPlatformTypeSupported("HWND"), sb::kResultFalse);
   EXPECT_EQ(a->isPlatformTypeSupported(nullptr), sb::kResultFalse);
   int parent = 0;  // never looked at: there is no editor view to place
   EXPECT_EQ(a->attached(&parent, "NSView"), sb::kResultFalse);
   EXPECT_EQ(a->attached(nullptr, "NSView"), sb::kResultFalse);
+  EXPECT_EQ(a->attached(reinterpret_cast<void*>(uintptr_t(0x200001)), sb::kPlatformTypeX11EmbedWindowID),
+            sb::kResultFalse);
   sb::ViewRect rect{1, 2, 3, 4};
   EXPECT_EQ(a->getSize(&rect), sb::kInvalidArgument);
   EXPECT_EQ(a->checkSizeConstraint(&rect), sb::kInvalidArgument);

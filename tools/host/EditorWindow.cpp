@@ -5,13 +5,9 @@ namespace vorlano::host {
 std::unique_ptr<EditorWindow> EditorWindow::open(sv::IEditController& controller, RunLoop* loop,
                                                  std::string& error, double scale) {
   std::unique_ptr<EditorWindow> w(new EditorWindow);
-  w->view_ = controller.createView(sv::ViewType::kEditor);
-  if (w->view_ == nullptr) {
-    error = "the plug-in has no editor view";
-    return nullptr;
-  }
   w->frame_ = std::make_unique<PlugFrame>(loop);
-  w->view_->setFrame(w->frame_.get());
+  w->view_ = createEditorView(controller, *w->frame_, error);
+  if (w->view_ == nullptr) return nullptr;
   sb::ViewRect rect{};
   if (w->view_->getSize(&rect) != sb::kResultOk || rect.getWidth() <= 0 || rect.getHeight() <= 0) {
     error = "the plug-in's editor has no size";

@@ -3,6 +3,7 @@
 //
 //   vorlano-host info   BUNDLE [SETTINGS]
 //   vorlano-host snapshot BUNDLE --out OUT.png [--scale S] [--set PARAM=TEXT ...] (Snapshot.h)
+//   vorlano-host window BUNDLE [--out OUT.png] [--seconds S] [--scale S] [--set ...]  (Snapshot.h)
 //   vorlano-host render BUNDLE --out OUT.wav (--in IN.wav | --note S:P:V:L ... | --notes FILE)
 //                       [--rate HZ] [--block N] [--tempo BPM] [--stopped] [--realtime]
 //                       [--seconds S] [--tail S] [SETTINGS]
@@ -333,7 +334,9 @@ int run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "snapshot") return vorlano::host::snapshotMain(argc, argv);
+  if (argc >= 2 && (std::string(argv[1]) == "snapshot" || std::string(argv[1]) == "window")) {
+    return vorlano::host::snapshotMain(argc, argv);
+  }
   Options options;
   if (const int bad = parseOptions(argc, argv, options); bad >= 0) return bad;
   try {

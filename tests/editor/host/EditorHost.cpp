@@ -9,12 +9,8 @@ using namespace std::chrono_literals;
 EditorHost::EditorHost(Module& module, double scale, const std::function<void(vorlano::host::Instance&)>& prepare,
                        bool offerLoop)
     : context_(offerLoop ? &loop_ : nullptr) {
-  instance_ = vorlano::host::Instance::create(*module.factory(), error_);
+  instance_ = vorlano::host::Instance::createStarted(*module.factory(), &context_, &handler_, error_);
   if (!instance_) return;
-  if (instance_->start(&context_, &handler_, 48000, 512, sv::kRealtime) != sb::kResultOk) {
-    error_ = "the plug-in did not start";
-    return;
-  }
   if (prepare) prepare(*instance_);
   editor_ = vorlano::host::EditorWindow::open(instance_->controller(), offerLoop ? &loop_ : nullptr, error_, scale);
 }

@@ -245,7 +245,7 @@ sb::tresult PLUGIN_API RunLoop::unregisterTimer(sb::Linux::ITimerHandler* handle
   return timers_.size() != before ? sb::kResultOk : sb::kResultFalse;
 }
 
-int RunLoop::pump() {
+int RunLoop::pumpDescriptors() {
   int calls = 0;
   // Handlers may unregister themselves while called: work on copies.
   const std::vector<Fd> fds = fds_;
@@ -256,6 +256,11 @@ int RunLoop::pump() {
       ++calls;
     }
   }
+  return calls;
+}
+
+int RunLoop::pump() {
+  int calls = pumpDescriptors();
   const auto now = std::chrono::steady_clock::now();
   std::vector<sb::Linux::ITimerHandler*> due;
   for (Timer& t : timers_) {
@@ -305,6 +310,16 @@ sb::tresult PLUGIN_API PlugFrame::queryInterface(const sb::TUID iid, void** obj)
     return loop_->queryInterface(iid, obj);
   }
   return answer<sb::IPlugFrame>(this, iid, obj);
+}
+
+sb::IPlugView* createEditorView(sv::IEditController& controller, PlugFrame& frame, std::string& error) {
+  sb::IPlugView* view = controller.createView(sv::ViewType::kEditor);
+  if (view == nullptr) {
+    error = "the plug-in has no editor view";
+    return nullptr;
+  }
+  view->setFrame(&frame);
+  return view;
 }
 
 }  // namespace vorlano::host

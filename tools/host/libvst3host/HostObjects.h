@@ -43,7 +43,7 @@ struct HostEdit {
   enum Kind { Begin, Perform, End, Restart } kind;
   sv::ParamID id = 0;
   double value = 0;  // Perform: normalised value; Restart: the flags
-  std::thread::id thread{};
+  std::thread::id thread{};  // the thread the plug-in called from
 };
 
 class HandlerRecorder final : public sv::IComponentHandler {
@@ -177,6 +177,9 @@ class RunLoop final : public sb::Linux::IRunLoop {
 
   // Runs what is due now; returns how many handler calls it made.
   int pump();
+  // Only the readable descriptors' handlers, no timer: the plug-in answers events but its clock
+  // stands still.
+  int pumpDescriptors();
   // Pumps until `done()` holds or the time runs out; returns whether it held.
   bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
   size_t eventHandlers() const noexcept { return fds_.size(); }
@@ -229,6 +232,10 @@ class PlugFrame final : public sb::IPlugFrame {
   RunLoop* loop_;
   ScopedCount count_;
 };
+
+// The controller's "editor" view with `frame` set as its frame; null with `error` set when the
+// plug-in has none.
+sb::IPlugView* createEditorView(sv::IEditController& controller, PlugFrame& frame, std::string& error);
 
 // UTF-16 text of a String128 as UTF-8.
 std::string utf8(const sv::TChar* text);

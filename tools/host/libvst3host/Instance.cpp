@@ -31,6 +31,16 @@ bool sameTextIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::unique_ptr<Instance> Instance::createStarted(sb::IPluginFactory& factory, sb::FUnknown* context,
+                                                  sv::IComponentHandler* handler, std::string& error) {
+  auto in = create(factory, error);
+  if (in && in->start(context, handler, 48000, 512, sv::kRealtime) != sb::kResultOk) {
+    error = "the plug-in did not start";
+    return nullptr;
+  }
+  return in;
+}
+
 std::unique_ptr<Instance> Instance::create(sb::IPluginFactory& factory, std::string& error) {
   sb::PClassInfo info;
   if (factory.getClassInfo(0, &info) != sb::kResultOk) {

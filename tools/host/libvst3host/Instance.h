@@ -21,6 +21,9 @@ class Instance {
  public:
   // Makes an object of the factory's first class.
   static std::unique_ptr<Instance> create(sb::IPluginFactory& factory, std::string& error);
+  // create(), then start() at 48 kHz with blocks of 512 in real time, as the editor hosts do.
+  static std::unique_ptr<Instance> createStarted(sb::IPluginFactory& factory, sb::FUnknown* context,
+                                                 sv::IComponentHandler* handler, std::string& error);
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;

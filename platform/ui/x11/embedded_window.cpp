@@ -1,0 +1,422 @@
+#include "platform/ui/x11/embedded_window.h"
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/event.h"
+#include "platform/ui/view.h"
+
+// Xlib last: its macros (None, Bool, Status, ...) would clash with the declarations above.
+#include <cairo-xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+
+namespace ui::x11 {
+
+namespace {
+
+constexpr unsigned long kDoubleClickMs = 400;
+constexpr int kDoubleClickPixels = 4;
+constexpr int64_t kToolTipDelayNs = 750'000'000;
+constexpr double kToolTipMovePixels = 3;
+
+int64_t monotonicNs() {
+  return int64_t(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+// Catches the errors of one connection while it is installed; errors of other connections (the
+// host's own) go on to the handler that was there before. Nests.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* d) {
+    if (depth_++ == 0) {
+      watched_ = d;
+      previous_ = XSetErrorHandler(&ErrorTrap::handler);
+    }
+    before_ = errors_;
+  }
+  ~ErrorTrap() {
+    if (--depth_ == 0) {
+      XSetErrorHandler(previous_);
+      watched_ = nullptr;
+    }
+  }
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+  bool failed() const { return errors_ != before_; }
+
+ private:
+  static int handler(Display* d, XErrorEvent* e) {
+    if (d == watched_) {
+      ++errors_;
+      return 0;
+    }
+    return previous_ != nullptr ? previous_(d, e) : 0;
+  }
+  static inline int depth_ = 0;
+  static inline Display* watched_ = nullptr;
+  static inline XErrorHandler previous_ = nullptr;
+  static inline unsigned long errors_ = 0;
+  unsigned long before_ = 0;
+};
+
+unsigned modifiersOf(unsigned state) {
+  unsigned m = 0;
+  if (state & ShiftMask) m |= kModifierShift;
+  if (state & ControlMask) m |= kModifierCommand;
+  if (state & Mod1Mask) m |= kModifierOption;
+  return m;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t nl = text.find('\n', start);
+    lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+struct ToolTipLook {
+  double fontSize, pad, lineHeight;
+};
+
+ToolTipLook toolTipLook(double scale) { return {12 * scale, 5 * scale, 15 * scale}; }
+
+void paintToolTip(cairo_t* cr, const std::vector<std::string>& lines, double scale, int w, int h) {
+  const ToolTipLook look = toolTipLook(scale);
+  cairo_set_source_rgb(cr, 1, 0.976, 0.8);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+  cairo_stroke(cr);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, look.fontSize);
+  cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    cairo_move_to(cr, look.pad, look.pad + look.fontSize + double(i) * look.lineHeight);
+    cairo_show_text(cr, lines[i].c_str());
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<EmbeddedWindow> EmbeddedWindow::create(unsigned long parent, std::shared_ptr<View> content,
+                                                       double scale) {
+  if (parent == 0 || content == nullptr) return nullptr;
+  if (!(std::isfinite(scale) && scale > 0)) scale = 1;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return nullptr;
+  std::unique_ptr<EmbeddedWindow> w(new EmbeddedWindow);
+  w->display_ = d;
+  w->parent_ = parent;
+  ErrorTrap trap(d);
+  XWindowAttributes pa{};
+  if (XGetWindowAttributes(d, parent, &pa) == 0 || trap.failed() || pa.c_class != InputOutput) return nullptr;
+  w->visual_ = pa.visual;
+  w->depth_ = pa.depth;
+  w->window_ = std::make_unique<ui::Window>(content->frame().size, scale);
+  const Size px = w->window_->pixelSize();
+
+  w->cursor_ = XCreateFontCursor(d, XC_left_ptr);
+  XSetWindowAttributes a{};
+  a.background_pixmap = None;  // no clearing before an expose: every frame is whole
+  a.border_pixel = 0;
+  a.colormap = pa.colormap;
+  a.cursor = w->cursor_;
+  a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                 LeaveWindowMask | StructureNotifyMask | VisibilityChangeMask;
+  w->xwindow_ = XCreateWindow(d, parent, 0, 0, unsigned(px.width), unsigned(px.height), 0, pa.depth, InputOutput,
+                              pa.visual, CWBackPixmap | CWBorderPixel | CWColormap | CWCursor | CWEventMask, &a);
+  // Hosts that embed through the XEmbed protocol read this: version 0, mapped.
+  const long xembedInfo[2] = {0, 1};
+  const Atom xembed = XInternAtom(d, "_XEMBED_INFO", False);
+  XChangeProperty(d, w->xwindow_, xembed, xembed, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(xembedInfo), 2);
+  XMapWindow(d, w->xwindow_);
+  XSync(d, False);
+  if (trap.failed()) return nullptr;
+  w->window_->setContentView(std::move(content));
+  w->makeSurfaces();
+  return w;
+}
+
+EmbeddedWindow::~EmbeddedWindow() {
+  if (display_ == nullptr) return;
+  {
+    ErrorTrap trap(display_);
+    endDrag();
+    hideToolTip();
+    window_.reset();  // the content view leaves its window (its timer stops)
+    dropSurfaces();
+    if (xwindow_ != 0) XDestroyWindow(display_, xwindow_);
+    if (cursor_ != 0) XFreeCursor(display_, cursor_);
+    XSync(display_, False);
+  }
+  XCloseDisplay(display_);
+}
+
+int EmbeddedWindow::connectionFd() const noexcept { return ConnectionNumber(display_); }
+
+void EmbeddedWindow::makeSurfaces() {
+  dropSurfaces();
+  const Size px = window_->pixelSize();
+  back_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(px.width), int(px.height));
+  front_ = cairo_xlib_surface_create(display_, xwindow_, static_cast<Visual*>(visual_), int(px.width), int(px.height));
+}
+
+void EmbeddedWindow::dropSurfaces() {
+  if (back_ != nullptr) cairo_surface_destroy(back_);
+  if (front_ != nullptr) {
+    cairo_surface_finish(front_);
+    cairo_surface_destroy(front_);
+  }
+  back_ = front_ = nullptr;
+}
+
+void EmbeddedWindow::setScale(double scale) {
+  if (!(std::isfinite(scale) && scale > 0) || scale == window_->backingScaleFactor()) return;
+  ErrorTrap trap(display_);
+  window_->setBackingScaleFactor(scale);
+  const Size px = window_->pixelSize();
+  XResizeWindow(display_, xwindow_, unsigned(px.width), unsigned(px.height));
+  makeSurfaces();
+  hideToolTip();
+  if (viewable_) draw();
+}
+
+Point EmbeddedWindow::toWindow(int x, int y) const {
+  const double s = window_->backingScaleFactor();
+  return window_->pointFromTopLeft({double(x) / s, double(y) / s});
+}
+
+void EmbeddedWindow::draw() {
+  if (back_ == nullptr || front_ == nullptr) return;
+  window_->renderInto(back_);
+  cairo_t* cr = cairo_create(front_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, back_, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(front_);
+  XFlush(display_);
+  exposed_ = false;
+  ++frames_;
+}
+
+void EmbeddedWindow::processEvents() {
+  ErrorTrap trap(display_);
+  while (XPending(display_) > 0) {
+    XEvent e;
+    XNextEvent(display_, &e);
+    handle(e);
+  }
+  // Clicks show at once, not at the next tick.
+  if (viewable_ && (exposed_ || window_->needsDisplay())) draw();
+}
+
+void EmbeddedWindow::update(bool changed) {
+  ErrorTrap trap(display_);
+  if (changed && viewable_ && !inside_) {
+    ::Window root = 0, child = 0;
+    int rx = 0, ry = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(display_, xwindow_, &root, &child, &rx, &ry, &x, &y, &mask)) window_->setMouseLocation(toWindow(x, y));
+  }
+  if (inside_ && !dragging_ && tipWindow_ == 0 && restSince_ != 0 && monotonicNs() - restSince_ >= kToolTipDelayNs) {
+    restSince_ = 0;
+    showToolTip();
+  }
+  if (viewable_ && (changed || exposed_ || window_->needsDisplay())) draw();
+}
+
+void EmbeddedWindow::endDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  window_->mouseUp(last_, lastModifiers_);
+}
+
+void EmbeddedWindow::handle(XEvent& e) {
+  if (e.type == ClientMessage || e.type == SelectionNotify) {
+    if (clientHook_) (void)clientHook_(e);
+    return;
+  }
+  if (e.xany.window == tipWindow_ && tipWindow_ != 0) {
+    if (e.type == Expose && e.xexpose.count == 0) paintToolTipWindow();
+    return;
+  }
+  if (e.xany.window != xwindow_) return;
+  switch (e.type) {
+    case Expose:
+      if (e.xexpose.count == 0) {
+        exposed_ = true;
+        viewable_ = true;
+        window_->setVisible(true);
+      }
+      break;
+    case VisibilityNotify:
+      viewable_ = e.xvisibility.state != VisibilityFullyObscured;
+      window_->setVisible(viewable_);
+      if (viewable_) exposed_ = true;
+      break;
+    case UnmapNotify:
+      viewable_ = false;
+      window_->setVisible(false);
+      endDrag();
+      hideToolTip();
+      break;
+    case ButtonPress: {
+      hideToolTip();
+      restSince_ = 0;
+      const XButtonEvent& b = e.xbutton;
+      const Point p = toWindow(b.x, b.y);
+      const unsigned mods = modifiersOf(b.state);
+      window_->setMouseLocation(p);
+      if (b.button == Button1) {
+        const bool again = clicks_ > 0 && b.time - lastPressTime_ <= kDoubleClickMs &&
+                           std::abs(b.x - lastPressX_) <= kDoubleClickPixels &&
+                           std::abs(b.y - lastPressY_) <= kDoubleClickPixels;
+        clicks_ = again ? clicks_ + 1 : 1;
+        lastPressTime_ = b.time;
+        lastPressX_ = b.x;
+        lastPressY_ = b.y;
+        if (dragging_) endDrag();
+        dragging_ = true;
+        last_ = p;
+        lastModifiers_ = mods;
+        window_->mouseDown(p, mods, clicks_);
+      } else if (b.button == Button4 || b.button == Button5) {
+        window_->scrollWheel(p, b.button == Button4 ? 1 : -1, false, mods);
+      } else if (b.button == 6 || b.button == 7) {
+        window_->scrollWheel(p, 0, false, mods, b.button == 6 ? 1 : -1);
+      }
+      break;
+    }
+    case ButtonRelease: {
+      const XButtonEvent& b = e.xbutton;
+      if (b.button != Button1 || !dragging_) break;
+      last_ = toWindow(b.x, b.y);
+      lastModifiers_ = modifiersOf(b.state);
+      endDrag();
+      break;
+    }
+    case MotionNotify: {
+      // Only the newest position of a burst matters.
+      XEvent next;
+      while (XCheckTypedWindowEvent(display_, xwindow_, MotionNotify, &next)) e = next;
+      const XMotionEvent& m = e.xmotion;
+      const Point p = toWindow(m.x, m.y);
+      window_->setMouseLocation(p);
+      if (dragging_) {
+        last_ = p;
+        lastModifiers_ = modifiersOf(m.state);
+        window_->mouseDragged(p, lastModifiers_);
+      } else if (std::hypot(p.x - restAt_.x, p.y - restAt_.y) >= kToolTipMovePixels / window_->backingScaleFactor() ||
+                 restSince_ == 0) {
+        hideToolTip();
+        restAt_ = p;
+        restSince_ = tipWindow_ == 0 ? monotonicNs() : 0;
+      }
+      break;
+    }
+    case EnterNotify:
+      inside_ = true;
+      window_->setMouseLocation(toWindow(e.xcrossing.x, e.xcrossing.y));
+      restAt_ = toWindow(e.xcrossing.x, e.xcrossing.y);
+      restSince_ = monotonicNs();
+      break;
+    case LeaveNotify:
+      // The pointer taken by another program's grab mid-drag: no release will come.
+      if (e.xcrossing.mode == NotifyGrab) endDrag();
+      inside_ = false;
+      window_->setMouseLocation(toWindow(e.xcrossing.x, e.xcrossing.y));
+      restSince_ = 0;
+      hideToolTip();
+      break;
+    default:
+      break;
+  }
+}
+
+void EmbeddedWindow::hideToolTip() {
+  if (tipWindow_ == 0) return;
+  XDestroyWindow(display_, tipWindow_);
+  XFlush(display_);
+  tipWindow_ = 0;
+}
+
+void EmbeddedWindow::showToolTip() {
+  const std::optional<std::string> text = window_->toolTipAt(restAt_);
+  if (!text || text->empty()) return;
+  const std::vector<std::string> lines = linesOf(*text);
+  const double scale = window_->backingScaleFactor();
+  const ToolTipLook look = toolTipLook(scale);
+
+  // Measure on a scratch surface.
+  double width = 0;
+  {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, look.fontSize);
+    for (const auto& line : lines) {
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr, line.c_str(), &ext);
+      width = std::max(width, ext.x_advance);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+  }
+  const int w = int(std::ceil(width + 2 * look.pad));
+  const int h = int(std::ceil(2 * look.pad + look.fontSize * 0.3 + double(lines.size()) * look.lineHeight));
+
+  const Point top = {restAt_.x, window_->contentSize().height - restAt_.y};
+  const int ownX = int(top.x * scale), ownY = int(top.y * scale);
+  const int screen = DefaultScreen(display_);
+  const ::Window root = RootWindow(display_, screen);
+  int rx = 0, ry = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(display_, xwindow_, root, ownX, ownY, &rx, &ry, &child)) return;
+  rx = std::min(rx + int(12 * scale), std::max(0, DisplayWidth(display_, screen) - w));
+  ry += int(20 * scale);
+  if (ry + h > DisplayHeight(display_, screen)) ry -= h + int(28 * scale);
+
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = WhitePixel(display_, screen);
+  a.event_mask = ExposureMask;
+  tipWindow_ = XCreateWindow(display_, root, rx, ry, unsigned(w), unsigned(h), 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
+  tipLines_ = lines;
+  tipWidth_ = w;
+  tipHeight_ = h;
+  XMapRaised(display_, tipWindow_);
+  paintToolTipWindow();
+}
+
+void EmbeddedWindow::paintToolTipWindow() {
+  if (tipWindow_ == 0) return;
+  cairo_surface_t* s =
+      cairo_xlib_surface_create(display_, tipWindow_, DefaultVisual(display_, DefaultScreen(display_)), tipWidth_, tipHeight_);
+  cairo_t* cr = cairo_create(s);
+  paintToolTip(cr, tipLines_, window_->backingScaleFactor(), tipWidth_, tipHeight_);
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  cairo_surface_destroy(s);
+  XFlush(display_);
+}
+
+}  // namespace ui::x11
