@@ -4,6 +4,7 @@
 // leaves behind.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
@@ -123,6 +124,26 @@ TEST(X11Embedding, AParentThatIsNoWindowIsRefusedAndTheHostLivesOn) {
   EXPECT_EQ(loop.eventHandlers(), 1u);  // only the main queue's
   EXPECT_EQ(view->removed(), sb::kResultOk);
   EXPECT_EQ(view->release(), 0u);
+}
+
+// The host tool's window command shows what its snapshot command draws.
+TEST(X11HostTool, TheWindowCommandGrabsTheSnapshotsPicture) {
+  REQUIRE_X();
+  const std::string base = (std::filesystem::temp_directory_path() / ("vorlano_x11_" + std::to_string(getpid()))).string();
+  const std::string bundlePath = std::string(VORLANO_VST3_DIR) + "/Umbravel.vst3";
+  auto run = [](const std::string& args) {
+    const int status = std::system((std::string(VORLANO_HOST_TOOL) + " " + args + " > /dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run("window " + bundlePath + " --scale 2 --set 0=3 --out " + base + "-window.png"), 0);
+  ASSERT_EQ(run("snapshot " + bundlePath + " --scale 2 --set 0=3 --out " + base + "-snapshot.png"), 0);
+  const ui::Snapshot shown = ui::Snapshot::readPNG(base + "-window.png");
+  const ui::Snapshot drawn = ui::Snapshot::readPNG(base + "-snapshot.png");
+  std::filesystem::remove(base + "-window.png");
+  std::filesystem::remove(base + "-snapshot.png");
+  EXPECT_EQ(shown.width, 900 * 2);
+  expectSamePicture(shown, drawn, "Umbravel");
+  EXPECT_EQ(run("window " + bundlePath + " --seconds -1"), 2);
 }
 
 // ---- input through the X server ----------------------------------------------------------------------
@@ -295,6 +316,34 @@ TEST_P(X11Input, ADoubleClickSetsTheDefault) {
   EXPECT_EQ(edits.back().kind, HostEdit::End);
   EXPECT_NEAR(edits[edits.size() - 2].value, info.defaultNormalizedValue, 1e-5);
   EXPECT_NEAR(value(kFeedback), info.defaultNormalizedValue, 1e-5);
+}
+
+// Override-redirect windows mapped on the root: the tool tips.
+int toolTipsShown(Display* d) {
+  ::Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) return -1;
+  int shown = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, kids[i], &a) && a.override_redirect && a.map_state == IsViewable) ++shown;
+  }
+  if (kids != nullptr) XFree(kids);
+  return shown;
+}
+
+TEST_P(X11Input, AKnobsToolTipShowsWhileThePointerRestsOnIt) {
+  Display* d = host_->window().display();
+  moveTo(kKnobX, kKnobY);
+  moveTo(kKnobX + 2, kKnobY);
+  EXPECT_EQ(toolTipsShown(d), 0);  // not yet
+  ASSERT_TRUE(host_->pumpUntil([&] { return toolTipsShown(d) == 1; }, 3s));
+  moveTo(kKnobX + 40, kKnobY + 30);
+  EXPECT_EQ(toolTipsShown(d), 0);  // moving hides it
+  press();
+  release();
+  host_->pumpFor(1000ms);
+  EXPECT_EQ(toolTipsShown(d), 0);  // a click does too, until the pointer moves and rests again
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, X11Input, ::testing::Values(1.0, 2.0),

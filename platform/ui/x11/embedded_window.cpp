@@ -147,6 +147,8 @@ std::unique_ptr<EmbeddedWindow> EmbeddedWindow::create(unsigned long parent, std
   XChangeProperty(d, w->xwindow_, xembed, xembed, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(xembedInfo), 2);
   XMapWindow(d, w->xwindow_);
+  // The host hiding its window (unmapping it) shows here; other programs' masks are untouched.
+  XSelectInput(d, parent, StructureNotifyMask);
   XSync(d, False);
   if (trap.failed()) return nullptr;
   w->window_->setContentView(std::move(content));
@@ -258,6 +260,10 @@ void EmbeddedWindow::handle(XEvent& e) {
     if (e.type == Expose && e.xexpose.count == 0) paintToolTipWindow();
     return;
   }
+  if (e.xany.window == parent_ && e.xany.window != xwindow_) {
+    if (e.type == UnmapNotify && e.xunmap.window == parent_) hide();
+    return;
+  }
   if (e.xany.window != xwindow_) return;
   switch (e.type) {
     case Expose:
@@ -273,10 +279,7 @@ void EmbeddedWindow::handle(XEvent& e) {
       if (viewable_) exposed_ = true;
       break;
     case UnmapNotify:
-      viewable_ = false;
-      window_->setVisible(false);
-      endDrag();
-      hideToolTip();
+      hide();
       break;
     case ButtonPress: {
       hideToolTip();
@@ -349,6 +352,13 @@ void EmbeddedWindow::handle(XEvent& e) {
     default:
       break;
   }
+}
+
+void EmbeddedWindow::hide() {
+  viewable_ = false;
+  window_->setVisible(false);
+  endDrag();
+  hideToolTip();
 }
 
 void EmbeddedWindow::hideToolTip() {

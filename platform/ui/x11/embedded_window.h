@@ -7,7 +7,9 @@
 // then copied to the X window in one request (double-buffered: the window only ever shows whole
 // frames). The child window is made at the content view's size times the scale, at the parent's
 // origin, and mapped at once; it shows when the parent does (an unmapped parent, or no window
-// manager at all, needs nothing else).
+// manager at all, needs nothing else). While it is unmapped, its parent is unmapped or it is fully
+// covered, the ui::Window reports itself not visible (the panels then skip their refresh) and
+// nothing is drawn; the next expose draws the whole frame.
 //
 // Its own connection. Each EmbeddedWindow opens its own connection to the display ($DISPLAY):
 // the owner watches connectionFd() and calls processEvents() when it is readable, and calls
@@ -24,8 +26,8 @@
 // are line steps up and down (6 and 7 sideways). Shift, Control and Alt (Mod1) arrive as the
 // views' Shift, Command and Option. Pointer motion, entering and leaving keep the window's mouse
 // location current (outside the window it is read from the server at each update). A drag is
-// never left open: losing the pointer to another grab, or destroying the window mid-drag, sends
-// the mouse-up at the last location. The cursor is the standard arrow; a view's tool tip shows in
+// never left open: losing the pointer to another grab, the window (or the host's) being unmapped,
+// or destroying the window mid-drag, sends the mouse-up at the last location. The cursor is the standard arrow; a view's tool tip shows in
 // a small window of its own once the pointer rests 0.75 s.
 //
 // Other protocols: ClientMessage and SelectionNotify events (drag and drop between programs) go
@@ -98,6 +100,7 @@ class EmbeddedWindow {
   void makeSurfaces();
   void dropSurfaces();
   void endDrag();
+  void hide();
   void hideToolTip();
   void showToolTip();
   void paintToolTipWindow();
