@@ -36,7 +36,15 @@ struct X11Embed::Handler final : sb::Linux::IEventHandler, sb::Linux::ITimerHand
     if (owner != nullptr) owner->onEvents();
   }
   void PLUGIN_API onTimer() override {
-    if (owner != nullptr) owner->onTick();
+    if (owner == nullptr) return;
+    // The turn runs main-queue work that calls the host, and a host may close the editor right
+    // there: this handler stays alive to the end of the call, and the window is drawn only if it
+    // is still there.
+    addRef();
+    ui::RunLoop& loop = ui::RunLoop::main();
+    loop.advanceByRealTime();
+    if (owner != nullptr) owner->redraw();
+    release();
   }
 };
 
@@ -80,10 +88,8 @@ void X11Embed::setScale(double scale) { window_->setScale(scale); }
 
 void X11Embed::onEvents() { window_->processEvents(); }
 
-void X11Embed::onTick() {
-  ui::RunLoop& loop = ui::RunLoop::main();
-  loop.advanceByRealTime();
-  const unsigned long long fires = loop.fireCount();
+void X11Embed::redraw() {
+  const unsigned long long fires = ui::RunLoop::main().fireCount();
   window_->update(fires != fires_);
   fires_ = fires;
 }

@@ -47,9 +47,9 @@ class X11Embed {
   void setScale(double scale);
   ui::x11::EmbeddedWindow& window() const noexcept { return *window_; }
 
-  // The host's calls.
+  // The host's calls: the descriptor is readable; after its timer moved the module's clock.
   void onEvents();
-  void onTick();
+  void redraw();
 
  private:
   X11Embed() = default;

@@ -72,12 +72,7 @@ void writeRows(cairo_surface_t* s, F&& fill) {
 cairo_surface_t* toArgb32(cairo_surface_t* s) {
   cairo_surface_t* out = newSurface(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
   if (!out) return nullptr;
-  cairo_t* cr = cairo_create(out);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, s, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(out);
+  detail::copySurface(s, out);
   return out;
 }
 
@@ -207,5 +202,18 @@ Image::~Image() { cairo_surface_destroy(surface_); }
 Snapshot Image::snapshot() const { return snapshotOf(surface_); }
 
 std::vector<uint8_t> Image::encodePNG() const { return encode(surface_); }
+
+namespace detail {
+
+void copySurface(cairo_surface_t* from, cairo_surface_t* to) {
+  cairo_t* cr = cairo_create(to);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, from, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(to);
+}
+
+}  // namespace detail
 
 }  // namespace ui

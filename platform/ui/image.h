@@ -91,4 +91,9 @@ class Image {
   bool opaque_;
 };
 
+namespace detail {
+// For the drawing code of this layer: replaces `to`'s pixels with `from`'s (surfaces of one size).
+void copySurface(_cairo_surface* from, _cairo_surface* to);
+}  // namespace detail
+
 }  // namespace ui

@@ -126,23 +126,24 @@ TEST(X11Embedding, AParentThatIsNoWindowIsRefusedAndTheHostLivesOn) {
   EXPECT_EQ(view->release(), 0u);
 }
 
-// The host tool's window command shows what its snapshot command draws.
+// The host tool's window command shows what its snapshot command draws (Murkett: no worker
+// thread whose progress could change a first frame between two programs).
 TEST(X11HostTool, TheWindowCommandGrabsTheSnapshotsPicture) {
   REQUIRE_X();
   const std::string base = (std::filesystem::temp_directory_path() / ("vorlano_x11_" + std::to_string(getpid()))).string();
-  const std::string bundlePath = std::string(VORLANO_VST3_DIR) + "/Umbravel.vst3";
+  const std::string bundlePath = std::string(VORLANO_VST3_DIR) + "/Murkett.vst3";
   auto run = [](const std::string& args) {
     const int status = std::system((std::string(VORLANO_HOST_TOOL) + " " + args + " > /dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  ASSERT_EQ(run("window " + bundlePath + " --scale 2 --set 0=3 --out " + base + "-window.png"), 0);
-  ASSERT_EQ(run("snapshot " + bundlePath + " --scale 2 --set 0=3 --out " + base + "-snapshot.png"), 0);
+  ASSERT_EQ(run("window " + bundlePath + " --scale 2 --set 2=70 --out " + base + "-window.png"), 0);
+  ASSERT_EQ(run("snapshot " + bundlePath + " --scale 2 --set 2=70 --out " + base + "-snapshot.png"), 0);
   const ui::Snapshot shown = ui::Snapshot::readPNG(base + "-window.png");
   const ui::Snapshot drawn = ui::Snapshot::readPNG(base + "-snapshot.png");
   std::filesystem::remove(base + "-window.png");
   std::filesystem::remove(base + "-snapshot.png");
-  EXPECT_EQ(shown.width, 900 * 2);
-  expectSamePicture(shown, drawn, "Umbravel");
+  EXPECT_EQ(shown.width, 860 * 2);
+  expectSamePicture(shown, drawn, "Murkett");
   EXPECT_EQ(run("window " + bundlePath + " --seconds -1"), 2);
 }
 

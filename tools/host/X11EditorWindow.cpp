@@ -132,7 +132,7 @@ ui::Snapshot X11EditorWindow::grab() const {
 bool X11EditorWindow::waitForFirstFrame(RunLoop& loop, int timeoutMs) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    loop.pumpDescriptors();
+    loop.pumpSockets();
     const ui::Snapshot s = grab();
     bool background = s.width == 0;
     for (size_t i = 0; !background && i + 3 < s.rgba.size(); i += 4)

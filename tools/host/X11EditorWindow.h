@@ -50,8 +50,9 @@ class X11EditorWindow {
   int children() const;
   // The window's pixels as the X server shows them (alpha 255).
   ui::Snapshot grab() const;
-  // Pumps the descriptors of `loop` (no timer: the editor's first frame stays) until the window
-  // shows no background pixel; false after `timeoutMs`.
+  // Pumps only the sockets of `loop` (the plug-in's X connection; no timer, no main queue: the
+  // editor's first frame stays) until the window shows no background pixel; false after
+  // `timeoutMs`.
   bool waitForFirstFrame(RunLoop& loop, int timeoutMs = 5000) const;
 
   // removed() and the view released now (the window stays).

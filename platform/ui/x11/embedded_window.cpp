@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/ui/event.h"
+#include "platform/ui/font.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/view.h"
 
 // Xlib last: its macros (None, Bool, Status, ...) would clash with the declarations above.
@@ -77,39 +80,24 @@ unsigned modifiersOf(unsigned state) {
   return m;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = text.find('\n', start);
-    lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return lines;
-}
+constexpr double kToolTipFontSize = 12;
+constexpr double kToolTipPad = 5;  // points around the text
 
-struct ToolTipLook {
-  double fontSize, pad, lineHeight;
-};
-
-ToolTipLook toolTipLook(double scale) { return {12 * scale, 5 * scale, 15 * scale}; }
-
-void paintToolTip(cairo_t* cr, const std::vector<std::string>& lines, double scale, int w, int h) {
-  const ToolTipLook look = toolTipLook(scale);
+// The tool tip's look, in points (the cairo context is scaled to pixels).
+void paintToolTip(cairo_t* cr, const std::string& text, double scale, double w, double h) {
+  cairo_scale(cr, scale, scale);
   cairo_set_source_rgb(cr, 1, 0.976, 0.8);
   cairo_paint(cr);
   cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+  cairo_set_line_width(cr, 1 / scale);
+  cairo_rectangle(cr, 0.5 / scale, 0.5 / scale, w - 1 / scale, h - 1 / scale);
   cairo_stroke(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, look.fontSize);
-  cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    cairo_move_to(cr, look.pad, look.pad + look.fontSize + double(i) * look.lineHeight);
-    cairo_show_text(cr, lines[i].c_str());
-  }
+  GraphicsContext ctx(cr);
+  TextAttributes attrs;
+  attrs.font = Font::system(kToolTipFontSize);
+  attrs.color = Color::rgb(0x111111);
+  attrs.lineBreak = LineBreak::Clip;
+  drawString(ctx, text, {kToolTipPad, kToolTipPad, w - 2 * kToolTipPad, h - 2 * kToolTipPad}, attrs);
 }
 
 }  // namespace
@@ -129,6 +117,7 @@ std::unique_ptr<EmbeddedWindow> EmbeddedWindow::create(unsigned long parent, std
   w->visual_ = pa.visual;
   w->depth_ = pa.depth;
   w->window_ = std::make_unique<ui::Window>(content->frame().size, scale);
+  w->window_->setVisible(false);  // until the server shows the window
   const Size px = w->window_->pixelSize();
 
   w->cursor_ = XCreateFontCursor(d, XC_left_ptr);
@@ -167,8 +156,8 @@ EmbeddedWindow::~EmbeddedWindow() {
     if (xwindow_ != 0) XDestroyWindow(display_, xwindow_);
     if (cursor_ != 0) XFreeCursor(display_, cursor_);
     XSync(display_, False);
+    XCloseDisplay(display_);
   }
-  XCloseDisplay(display_);
 }
 
 int EmbeddedWindow::connectionFd() const noexcept { return ConnectionNumber(display_); }
@@ -208,12 +197,7 @@ Point EmbeddedWindow::toWindow(int x, int y) const {
 void EmbeddedWindow::draw() {
   if (back_ == nullptr || front_ == nullptr) return;
   window_->renderInto(back_);
-  cairo_t* cr = cairo_create(front_);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, back_, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(front_);
+  detail::copySurface(back_, front_);
   XFlush(display_);
   exposed_ = false;
   ++frames_;
@@ -371,35 +355,18 @@ void EmbeddedWindow::hideToolTip() {
 void EmbeddedWindow::showToolTip() {
   const std::optional<std::string> text = window_->toolTipAt(restAt_);
   if (!text || text->empty()) return;
-  const std::vector<std::string> lines = linesOf(*text);
   const double scale = window_->backingScaleFactor();
-  const ToolTipLook look = toolTipLook(scale);
+  const Size points = measureString(*text, Font::system(kToolTipFontSize));
+  const Size size = {std::ceil(points.width + 2 * kToolTipPad), std::ceil(points.height + 2 * kToolTipPad)};
+  const int w = int(std::ceil(size.width * scale)), h = int(std::ceil(size.height * scale));
 
-  // Measure on a scratch surface.
-  double width = 0;
-  {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, look.fontSize);
-    for (const auto& line : lines) {
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, line.c_str(), &ext);
-      width = std::max(width, ext.x_advance);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-  }
-  const int w = int(std::ceil(width + 2 * look.pad));
-  const int h = int(std::ceil(2 * look.pad + look.fontSize * 0.3 + double(lines.size()) * look.lineHeight));
-
+  // Below and right of the pointer, kept on the screen.
   const Point top = {restAt_.x, window_->contentSize().height - restAt_.y};
-  const int ownX = int(top.x * scale), ownY = int(top.y * scale);
   const int screen = DefaultScreen(display_);
   const ::Window root = RootWindow(display_, screen);
   int rx = 0, ry = 0;
   ::Window child = 0;
-  if (!XTranslateCoordinates(display_, xwindow_, root, ownX, ownY, &rx, &ry, &child)) return;
+  if (!XTranslateCoordinates(display_, xwindow_, root, int(top.x * scale), int(top.y * scale), &rx, &ry, &child)) return;
   rx = std::min(rx + int(12 * scale), std::max(0, DisplayWidth(display_, screen) - w));
   ry += int(20 * scale);
   if (ry + h > DisplayHeight(display_, screen)) ry -= h + int(28 * scale);
@@ -410,22 +377,27 @@ void EmbeddedWindow::showToolTip() {
   a.event_mask = ExposureMask;
   tipWindow_ = XCreateWindow(display_, root, rx, ry, unsigned(w), unsigned(h), 0, CopyFromParent, InputOutput,
                              CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
-  tipLines_ = lines;
-  tipWidth_ = w;
-  tipHeight_ = h;
+  tipText_ = *text;
+  tipSize_ = size;
   XMapRaised(display_, tipWindow_);
   paintToolTipWindow();
 }
 
 void EmbeddedWindow::paintToolTipWindow() {
   if (tipWindow_ == 0) return;
-  cairo_surface_t* s =
-      cairo_xlib_surface_create(display_, tipWindow_, DefaultVisual(display_, DefaultScreen(display_)), tipWidth_, tipHeight_);
-  cairo_t* cr = cairo_create(s);
-  paintToolTip(cr, tipLines_, window_->backingScaleFactor(), tipWidth_, tipHeight_);
+  const double scale = window_->backingScaleFactor();
+  const int w = int(std::ceil(tipSize_.width * scale)), h = int(std::ceil(tipSize_.height * scale));
+  // Drawn in memory and copied, like the frames: text drawn straight onto an X surface would tie
+  // glyph caches of the process-wide fonts to this connection, and they would outlive it.
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(image);
+  paintToolTip(cr, tipText_, scale, tipSize_.width, tipSize_.height);
   cairo_destroy(cr);
+  cairo_surface_t* s = cairo_xlib_surface_create(display_, tipWindow_, DefaultVisual(display_, DefaultScreen(display_)), w, h);
+  detail::copySurface(image, s);
   cairo_surface_finish(s);
   cairo_surface_destroy(s);
+  cairo_surface_destroy(image);
   XFlush(display_);
 }
 

@@ -40,7 +40,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/ui/geometry.h"
 #include "platform/ui/window.h"
@@ -129,8 +128,8 @@ class EmbeddedWindow {
 
   // tool tip
   unsigned long tipWindow_ = 0;
-  std::vector<std::string> tipLines_;
-  int tipWidth_ = 0, tipHeight_ = 0;
+  std::string tipText_;
+  Size tipSize_{};  // points
   int64_t restSince_ = 0;  // monotonic ns when the pointer came to rest inside
   Point restAt_{};
 

@@ -1,6 +1,7 @@
 #include "tools/host/libvst3host/HostObjects.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -245,11 +246,21 @@ sb::tresult PLUGIN_API RunLoop::unregisterTimer(sb::Linux::ITimerHandler* handle
   return timers_.size() != before ? sb::kResultOk : sb::kResultFalse;
 }
 
-int RunLoop::pumpDescriptors() {
+namespace {
+
+bool isSocket(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+int RunLoop::pumpReadable(bool socketsOnly) {
   int calls = 0;
   // Handlers may unregister themselves while called: work on copies.
   const std::vector<Fd> fds = fds_;
   for (const Fd& f : fds) {
+    if (socketsOnly && !isSocket(f.fd)) continue;
     pollfd p{f.fd, POLLIN, 0};
     if (poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0) {
       f.handler->onFDIsSet(f.fd);
@@ -259,8 +270,10 @@ int RunLoop::pumpDescriptors() {
   return calls;
 }
 
+int RunLoop::pumpSockets() { return pumpReadable(true); }
+
 int RunLoop::pump() {
-  int calls = pumpDescriptors();
+  int calls = pumpReadable(false);
   const auto now = std::chrono::steady_clock::now();
   std::vector<sb::Linux::ITimerHandler*> due;
   for (Timer& t : timers_) {

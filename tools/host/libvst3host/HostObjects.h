@@ -177,9 +177,10 @@ class RunLoop final : public sb::Linux::IRunLoop {
 
   // Runs what is due now; returns how many handler calls it made.
   int pump();
-  // Only the readable descriptors' handlers, no timer: the plug-in answers events but its clock
-  // stands still.
-  int pumpDescriptors();
+  // Only the handlers of readable sockets (a plug-in's connection to the window system), no
+  // timer and no other descriptor: the plug-in answers its window's events while its clock and
+  // its main queue stand still.
+  int pumpSockets();
   // Pumps until `done()` holds or the time runs out; returns whether it held.
   bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
   size_t eventHandlers() const noexcept { return fds_.size(); }
@@ -187,6 +188,7 @@ class RunLoop final : public sb::Linux::IRunLoop {
   int held() const noexcept { return count_.held(); }
 
  private:
+  int pumpReadable(bool socketsOnly);
   struct Fd {
     sb::Linux::IEventHandler* handler;
     int fd;
