@@ -8,9 +8,8 @@
 
 namespace vorlano::test {
 
-Xvfb::Xvfb() {
-  server_ = platform::startChild({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
-                                  "1024x768x24"});
+Xvfb::Xvfb(const std::string& screen) {
+  server_ = platform::startChild({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", screen});
   if (server_.pid < 0) return;
   // The server writes its display number and a newline once it accepts connections.
   std::string number;

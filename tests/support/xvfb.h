@@ -12,7 +12,8 @@ namespace vorlano::test {
 class Xvfb {
  public:
   // Waits (at most a few seconds) until the server is ready; display() is empty when it is not.
-  Xvfb();
+  // `screen` is the screen's WIDTHxHEIGHTxDEPTH.
+  explicit Xvfb(const std::string& screen = "1024x768x24");
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;

@@ -13,6 +13,8 @@
 
 #include "tests/editor/host/Golden.h"
 #include "tests/support/bundle_fixture.h"
+#include "tests/support/xdnd_source.h"
+#include "tests/umbravel/fixtures.h"
 #include "tests/support/xvfb.h"
 #include "tests/x11/X11Host.h"
 #include "tools/host/EditorWindow.h"
@@ -26,11 +28,37 @@ namespace {
 using namespace std::chrono_literals;
 using Order = X11EditorWindow::Order;
 
-const bool kServer = (vorlano::test::installXvfb(), true);
+// The program's X server, large enough for a 2× panel and a drag below it: started before the
+// first test, stopped after the last, DISPLAY pointing at it in between.
+std::unique_ptr<vorlano::test::Xvfb>& server() {
+  static std::unique_ptr<vorlano::test::Xvfb> s;
+  return s;
+}
 
-#define REQUIRE_X() ASSERT_TRUE(vorlano::test::xvfbRunning()) << vorlano::test::xvfbError()
+class XvfbEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    server() = std::make_unique<vorlano::test::Xvfb>("2600x1800x24");
+    if (!server()->display().empty()) setenv("DISPLAY", server()->display().c_str(), 1);
+  }
+  void TearDown() override { server().reset(); }
+};
+
+const auto* const kServer = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+#define REQUIRE_X() ASSERT_TRUE(server() != nullptr && !server()->display().empty()) << "Xvfb did not start"
 
 const char* const kProducts[] = {"Murkett", "Umbravel", "Ritmello", "Slidora", "Tinela", "HotVorlano"};
+
+// The plug-in's window inside the host's (0 when there is not exactly one).
+unsigned long pluginWindow(const X11EditorWindow& w) {
+  ::Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(w.display(), w.windowId(), &root, &parent, &kids, &n)) return 0;
+  const unsigned long child = n == 1 ? kids[0] : 0;
+  if (kids != nullptr) XFree(kids);
+  return child;
+}
 
 // The headless first frame of the same controller's editor.
 ui::Snapshot headless(sv::IEditController& controller, vorlano::host::RunLoop& loop, double scale) {
@@ -99,14 +127,10 @@ TEST(X11Embedding, TheScaleFollowsTheHostWhileAttached) {
   ASSERT_EQ(host.window().view().checkSizeConstraint(&other), sb::kResultOk);
   EXPECT_EQ(other.getWidth(), 940 * 2);
   // The plug-in's child window followed.
-  Display* d = host.window().display();
-  ::Window root = 0, parent = 0, *kids = nullptr;
-  unsigned n = 0;
-  ASSERT_TRUE(XQueryTree(d, host.window().windowId(), &root, &parent, &kids, &n));
-  ASSERT_EQ(n, 1u);
+  const unsigned long child = pluginWindow(host.window());
+  ASSERT_NE(child, 0u);
   XWindowAttributes a{};
-  XGetWindowAttributes(d, kids[0], &a);
-  XFree(kids);
+  XGetWindowAttributes(host.window().display(), child, &a);
   EXPECT_EQ(a.width, 940 * 2);
   EXPECT_EQ(a.height, 706 * 2);
   scaling->release();
@@ -349,6 +373,40 @@ TEST_P(X11Input, AKnobsToolTipShowsWhileThePointerRestsOnIt) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, X11Input, ::testing::Values(1.0, 2.0),
                          [](const auto& info) { return info.param == 1 ? std::string("1x") : std::string("2x"); });
+
+// Files dragged from another program onto Umbravel's recording target: a local WAV file is
+// imported inside one gesture on parameter 0; a drag of plain text is refused at every step.
+TEST(X11Drops, AFileDroppedOnTheReverbIsImportedAndTextIsRefused) {
+  REQUIRE_X();
+  X11Host host(bundle("Umbravel"));
+  ASSERT_TRUE(host.ok()) << host.error();
+  ASSERT_TRUE(host.window().waitForFirstFrame(host.loop()));
+  const unsigned long target = pluginWindow(host.window());
+  ASSERT_NE(target, 0u);
+
+  const fixtures::Folder dir;
+  ASSERT_TRUE(dir.write("palmas.wav", fixtures::Clap{}));
+  const std::string file = (dir.path / "palmas.wav").string();
+
+  const std::unique_ptr<Display, int (*)(Display*)> sourceDisplay(XOpenDisplay(nullptr), XCloseDisplay);
+  ASSERT_NE(sourceDisplay, nullptr);
+  vorlano::test::XdndSource source(sourceDisplay.get());
+  const std::vector<std::pair<int, int>> overTarget = {{200, 399}, {284, 399}};  // the recording target
+  auto pump = [&] { host.loop().pump(); };
+
+  const vorlano::test::XdndOutcome refused = source.play(target, {{"text/plain"}, "palmas", overTarget}, pump);
+  EXPECT_FALSE(refused.finishedAccepted);
+  for (const bool accepted : refused.statusAccepted) EXPECT_FALSE(accepted);
+  host.pumpFor(50ms);
+  EXPECT_TRUE(host.handler().edits().empty());
+
+  const vorlano::test::XdndOutcome taken =
+      source.play(target, {{"text/uri-list"}, "file://" + file + "\r\n", overTarget}, pump);
+  EXPECT_TRUE(taken.finishedAccepted);
+  EXPECT_TRUE(taken.finishedWithCopy);
+  ASSERT_TRUE(host.waitForEnds(1));
+  EXPECT_EQ(oneGesture(host.handler().edits()).id, 0u);
+}
 
 // ---- lifecycle -------------------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/view.h"
+#include "platform/ui/x11/xdnd.h"
 
 // Xlib last: its macros (None, Bool, Status, ...) would clash with the declarations above.
 #include <cairo-xlib.h>
@@ -141,6 +142,7 @@ std::unique_ptr<EmbeddedWindow> EmbeddedWindow::create(unsigned long parent, std
   XSync(d, False);
   if (trap.failed()) return nullptr;
   w->window_->setContentView(std::move(content));
+  w->drops_ = std::make_unique<XdndTarget>(d, w->xwindow_, w->window_.get());
   w->makeSurfaces();
   return w;
 }
@@ -151,6 +153,7 @@ EmbeddedWindow::~EmbeddedWindow() {
     ErrorTrap trap(display_);
     endDrag();
     hideToolTip();
+    drops_.reset();   // a drag in progress leaves the window
     window_.reset();  // the content view leaves its window (its timer stops)
     dropSurfaces();
     if (xwindow_ != 0) XDestroyWindow(display_, xwindow_);
@@ -237,7 +240,7 @@ void EmbeddedWindow::endDrag() {
 
 void EmbeddedWindow::handle(XEvent& e) {
   if (e.type == ClientMessage || e.type == SelectionNotify) {
-    if (clientHook_) (void)clientHook_(e);
+    if (drops_ != nullptr) (void)drops_->handleEvent(e);
     return;
   }
   if (e.xany.window == tipWindow_ && tipWindow_ != 0) {

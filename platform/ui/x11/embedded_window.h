@@ -30,14 +30,14 @@
 // or destroying the window mid-drag, sends the mouse-up at the last location. The cursor is the standard arrow; a view's tool tip shows in
 // a small window of its own once the pointer rests 0.75 s.
 //
-// Other protocols: ClientMessage and SelectionNotify events (drag and drop between programs) go
-// to the hook set with setClientEventHook before anything else sees them.
+// Files dragged from other programs: the window is a drop target of the X drag-and-drop protocol
+// (XdndTarget, xdnd.h); its ClientMessage and SelectionNotify events go there, and drops reach the
+// view under the pointer through the ui::Window's drag calls.
 //
 // Owned by its creator; not copyable.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +52,8 @@ namespace ui {
 class View;
 
 namespace x11 {
+
+class XdndTarget;
 
 class EmbeddedWindow {
  public:
@@ -80,14 +82,11 @@ class EmbeddedWindow {
   // The child window's size in pixels.
   Size pixelSize() const { return window_->pixelSize(); }
 
-  // ---- for protocol handlers ----
+  // ---- for tests ----
   _XDisplay* display() const noexcept { return display_; }
   unsigned long windowId() const noexcept { return xwindow_; }
   unsigned long parentId() const noexcept { return parent_; }
   ui::Window& window() const noexcept { return *window_; }
-  // Gets ClientMessage and SelectionNotify events first; answers true when it used the event.
-  using ClientEventHook = std::function<bool(const _XEvent&)>;
-  void setClientEventHook(ClientEventHook hook) { clientHook_ = std::move(hook); }
 
   // Frames drawn so far (tests and benchmarks).
   uint64_t framesDrawn() const noexcept { return frames_; }
@@ -133,7 +132,7 @@ class EmbeddedWindow {
   int64_t restSince_ = 0;  // monotonic ns when the pointer came to rest inside
   Point restAt_{};
 
-  ClientEventHook clientHook_;
+  std::unique_ptr<XdndTarget> drops_;  // made after window_, gone before it
 };
 
 }  // namespace x11
