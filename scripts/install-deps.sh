@@ -13,6 +13,8 @@ packages=(
   # build: Xlib for the editors' X11 windows and their file drops; libdbus-1 for the file
   # chooser of the desktop portal
   libx11-dev libdbus-1-dev
+  # build: the X input extension for smooth scrolling in the editors' windows
+  libxi-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   # tests only: an X server the tests start and stop themselves, and XTest to move its pointer

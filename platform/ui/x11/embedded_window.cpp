@@ -22,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XInput2.h>
 
 namespace ui::x11 {
 
@@ -31,6 +32,7 @@ constexpr unsigned long kDoubleClickMs = 400;
 constexpr int kDoubleClickPixels = 4;
 constexpr int64_t kToolTipDelayNs = 750'000'000;
 constexpr double kToolTipMovePixels = 3;
+constexpr double kPointsPerClick = 10;
 
 int64_t monotonicNs() {
   return int64_t(
@@ -103,6 +105,99 @@ void paintToolTip(cairo_t* cr, const std::string& text, double scale, double w, 
 
 }  // namespace
 
+// Smooth scrolling through the X input extension (2.1 and later): the window takes its button and
+// motion events in that extension's form (the server then sends no core ones), and the scroll
+// valuators of a device that has them (a touchpad, a wheel with high resolution) turn into
+// precise scroll deltas; the wheel presses the server emulates for such a device are dropped,
+// so nothing scrolls twice. Presses from devices without scroll valuators stay line steps.
+struct EmbeddedWindow::Scrolling {
+  int opcode = 0;
+  struct Axis {
+    int number;
+    bool vertical;
+    double increment;  // valuator units of one wheel click
+    double last = 0;
+    bool known = false;
+  };
+  struct Device {
+    int id;
+    std::vector<Axis> axes;
+  };
+  Display* display = nullptr;
+  std::vector<Device> devices;
+
+  // Null when the server has no XI 2.1 (the core events serve then).
+  static std::unique_ptr<Scrolling> select(Display* d, ::Window w) {
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(d, "XInputExtension", &opcode, &event, &error)) return nullptr;
+    int major = 2, minor = 1;
+    if (XIQueryVersion(d, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1)) return nullptr;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_ButtonPress);
+    XISetMask(bits, XI_ButtonRelease);
+    XISetMask(bits, XI_Motion);
+    XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+    if (XISelectEvents(d, w, &mask, 1) != Success) return nullptr;
+    auto s = std::make_unique<Scrolling>();
+    s->opcode = opcode;
+    s->display = d;
+    return s;
+  }
+
+  Device& device(int id) {
+    for (Device& dev : devices)
+      if (dev.id == id) return dev;
+    Device dev{id, {}};
+    int n = 0;
+    if (XIDeviceInfo* info = XIQueryDevice(display, id, &n)) {
+      for (int c = 0; c < info->num_classes; ++c) {
+        if (info->classes[c]->type != XIScrollClass) continue;
+        const auto* sc = reinterpret_cast<const XIScrollClassInfo*>(info->classes[c]);
+        if (sc->increment != 0) dev.axes.push_back({sc->number, sc->scroll_type == XIScrollTypeVertical, sc->increment});
+      }
+      for (int c = 0; c < info->num_classes; ++c) {
+        if (info->classes[c]->type != XIValuatorClass) continue;
+        const auto* vc = reinterpret_cast<const XIValuatorClassInfo*>(info->classes[c]);
+        for (Axis& a : dev.axes)
+          if (a.number == vc->number) {
+            a.last = vc->value;
+            a.known = true;
+          }
+      }
+      XIFreeDeviceInfo(info);
+    }
+    devices.push_back(std::move(dev));
+    return devices.back();
+  }
+
+  bool smooth(int id) { return !device(id).axes.empty(); }
+
+  // The valuators may have moved while the pointer was elsewhere.
+  void forgetPositions() {
+    for (Device& dev : devices)
+      for (Axis& a : dev.axes) a.known = false;
+  }
+
+  // The scroll a motion carries, in wheel clicks (positive: down, right, as the valuators grow).
+  std::pair<double, double> motion(const XIDeviceEvent& e) {
+    double dx = 0, dy = 0;
+    Device& dev = device(e.sourceid);
+    if (dev.axes.empty()) return {0, 0};
+    const double* values = e.valuators.values;
+    for (int i = 0, k = 0; i < e.valuators.mask_len * 8; ++i) {
+      if (!XIMaskIsSet(e.valuators.mask, i)) continue;
+      const double v = values[k++];
+      for (Axis& a : dev.axes) {
+        if (a.number != i) continue;
+        if (a.known) (a.vertical ? dy : dx) += (v - a.last) / a.increment;
+        a.last = v;
+        a.known = true;
+      }
+    }
+    return {dx, dy};
+  }
+};
+
 std::unique_ptr<EmbeddedWindow> EmbeddedWindow::create(unsigned long parent, std::shared_ptr<View> content,
                                                        double scale) {
   if (parent == 0 || content == nullptr) return nullptr;
@@ -141,6 +236,9 @@ std::unique_ptr<EmbeddedWindow> EmbeddedWindow::create(unsigned long parent, std
   XSelectInput(d, parent, StructureNotifyMask);
   XSync(d, False);
   if (trap.failed()) return nullptr;
+  w->scrolling_ = Scrolling::select(d, w->xwindow_);
+  XSync(d, False);
+  if (trap.failed()) w->scrolling_.reset();
   w->window_->setContentView(std::move(content));
   w->drops_ = std::make_unique<XdndTarget>(d, w->xwindow_, w->window_.get());
   w->makeSurfaces();
@@ -238,7 +336,41 @@ void EmbeddedWindow::endDrag() {
   window_->mouseUp(last_, lastModifiers_);
 }
 
+void EmbeddedWindow::handleInput(const XEvent& e) {
+  const XGenericEventCookie& cookie = e.xcookie;
+  const auto& d = *static_cast<const XIDeviceEvent*>(cookie.data);
+  if (d.event != xwindow_) return;
+  const int x = int(std::lround(d.event_x)), y = int(std::lround(d.event_y));
+  const unsigned state = unsigned(d.mods.effective);
+  switch (cookie.evtype) {
+    case XI_ButtonPress:
+      if (d.detail >= 4 && d.detail <= 7 && (d.flags & XIPointerEmulated) && scrolling_->smooth(d.sourceid)) break;
+      onPress(unsigned(d.detail), x, y, state, d.time);
+      break;
+    case XI_ButtonRelease:
+      onRelease(unsigned(d.detail), x, y, state);
+      break;
+    case XI_Motion: {
+      onMotion(x, y, state);
+      const auto [dx, dy] = scrolling_->motion(d);
+      // A click of a wheel is worth kPointsPerClick points of a precise device.
+      if (dx != 0 || dy != 0)
+        window_->scrollWheel(toWindow(x, y), -dy * kPointsPerClick, true, modifiersOf(state), -dx * kPointsPerClick);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void EmbeddedWindow::handle(XEvent& e) {
+  if (e.type == GenericEvent && scrolling_ != nullptr && e.xcookie.extension == scrolling_->opcode) {
+    if (XGetEventData(display_, &e.xcookie)) {
+      handleInput(e);
+      XFreeEventData(display_, &e.xcookie);
+    }
+    return;
+  }
   if (e.type == ClientMessage || e.type == SelectionNotify) {
     if (drops_ != nullptr) (void)drops_->handleEvent(e);
     return;
@@ -268,61 +400,21 @@ void EmbeddedWindow::handle(XEvent& e) {
     case UnmapNotify:
       hide();
       break;
-    case ButtonPress: {
-      hideToolTip();
-      restSince_ = 0;
-      const XButtonEvent& b = e.xbutton;
-      const Point p = toWindow(b.x, b.y);
-      const unsigned mods = modifiersOf(b.state);
-      window_->setMouseLocation(p);
-      if (b.button == Button1) {
-        const bool again = clicks_ > 0 && b.time - lastPressTime_ <= kDoubleClickMs &&
-                           std::abs(b.x - lastPressX_) <= kDoubleClickPixels &&
-                           std::abs(b.y - lastPressY_) <= kDoubleClickPixels;
-        clicks_ = again ? clicks_ + 1 : 1;
-        lastPressTime_ = b.time;
-        lastPressX_ = b.x;
-        lastPressY_ = b.y;
-        if (dragging_) endDrag();
-        dragging_ = true;
-        last_ = p;
-        lastModifiers_ = mods;
-        window_->mouseDown(p, mods, clicks_);
-      } else if (b.button == Button4 || b.button == Button5) {
-        window_->scrollWheel(p, b.button == Button4 ? 1 : -1, false, mods);
-      } else if (b.button == 6 || b.button == 7) {
-        window_->scrollWheel(p, 0, false, mods, b.button == 6 ? 1 : -1);
-      }
+    case ButtonPress:
+      onPress(e.xbutton.button, e.xbutton.x, e.xbutton.y, e.xbutton.state, e.xbutton.time);
       break;
-    }
-    case ButtonRelease: {
-      const XButtonEvent& b = e.xbutton;
-      if (b.button != Button1 || !dragging_) break;
-      last_ = toWindow(b.x, b.y);
-      lastModifiers_ = modifiersOf(b.state);
-      endDrag();
+    case ButtonRelease:
+      onRelease(e.xbutton.button, e.xbutton.x, e.xbutton.y, e.xbutton.state);
       break;
-    }
     case MotionNotify: {
       // Only the newest position of a burst matters.
       XEvent next;
       while (XCheckTypedWindowEvent(display_, xwindow_, MotionNotify, &next)) e = next;
-      const XMotionEvent& m = e.xmotion;
-      const Point p = toWindow(m.x, m.y);
-      window_->setMouseLocation(p);
-      if (dragging_) {
-        last_ = p;
-        lastModifiers_ = modifiersOf(m.state);
-        window_->mouseDragged(p, lastModifiers_);
-      } else if (std::hypot(p.x - restAt_.x, p.y - restAt_.y) >= kToolTipMovePixels / window_->backingScaleFactor() ||
-                 restSince_ == 0) {
-        hideToolTip();
-        restAt_ = p;
-        restSince_ = tipWindow_ == 0 ? monotonicNs() : 0;
-      }
+      onMotion(e.xmotion.x, e.xmotion.y, e.xmotion.state);
       break;
     }
     case EnterNotify:
+      if (scrolling_ != nullptr) scrolling_->forgetPositions();
       inside_ = true;
       window_->setMouseLocation(toWindow(e.xcrossing.x, e.xcrossing.y));
       restAt_ = toWindow(e.xcrossing.x, e.xcrossing.y);
@@ -338,6 +430,53 @@ void EmbeddedWindow::handle(XEvent& e) {
       break;
     default:
       break;
+  }
+}
+
+void EmbeddedWindow::onPress(unsigned button, int x, int y, unsigned state, unsigned long time) {
+  hideToolTip();
+  restSince_ = 0;
+  const Point p = toWindow(x, y);
+  const unsigned mods = modifiersOf(state);
+  window_->setMouseLocation(p);
+  if (button == Button1) {
+    const bool again = clicks_ > 0 && time - lastPressTime_ <= kDoubleClickMs &&
+                       std::abs(x - lastPressX_) <= kDoubleClickPixels && std::abs(y - lastPressY_) <= kDoubleClickPixels;
+    clicks_ = again ? clicks_ + 1 : 1;
+    lastPressTime_ = time;
+    lastPressX_ = x;
+    lastPressY_ = y;
+    if (dragging_) endDrag();
+    dragging_ = true;
+    last_ = p;
+    lastModifiers_ = mods;
+    window_->mouseDown(p, mods, clicks_);
+  } else if (button == Button4 || button == Button5) {
+    window_->scrollWheel(p, button == Button4 ? 1 : -1, false, mods);
+  } else if (button == 6 || button == 7) {
+    window_->scrollWheel(p, 0, false, mods, button == 6 ? 1 : -1);
+  }
+}
+
+void EmbeddedWindow::onRelease(unsigned button, int x, int y, unsigned state) {
+  if (button != Button1 || !dragging_) return;
+  last_ = toWindow(x, y);
+  lastModifiers_ = modifiersOf(state);
+  endDrag();
+}
+
+void EmbeddedWindow::onMotion(int x, int y, unsigned state) {
+  const Point p = toWindow(x, y);
+  window_->setMouseLocation(p);
+  if (dragging_) {
+    last_ = p;
+    lastModifiers_ = modifiersOf(state);
+    window_->mouseDragged(p, lastModifiers_);
+  } else if (std::hypot(p.x - restAt_.x, p.y - restAt_.y) >= kToolTipMovePixels / window_->backingScaleFactor() ||
+             restSince_ == 0) {
+    hideToolTip();
+    restAt_ = p;
+    restSince_ = tipWindow_ == 0 ? monotonicNs() : 0;
   }
 }
 

@@ -23,7 +23,9 @@
 // the X server's implicit grab keeps sending the pointer to this window, so a drag that leaves
 // the window goes on and a release outside ends it. Middle and right presses reach no view (the
 // editors' controls answer the left button only) but do not disturb a drag. Wheel buttons 4 and 5
-// are line steps up and down (6 and 7 sideways). Shift, Control and Alt (Mod1) arrive as the
+// are line steps up and down (6 and 7 sideways); where the server has the X input extension 2.1,
+// devices with scroll valuators (touchpads, high-resolution wheels) scroll precisely instead,
+// 10 points per wheel click, with no line step on top. Shift, Control and Alt (Mod1) arrive as the
 // views' Shift, Command and Option. Pointer motion, entering and leaving keep the window's mouse
 // location current (outside the window it is read from the server at each update). A drag is
 // never left open: losing the pointer to another grab, the window (or the host's) being unmapped,
@@ -93,7 +95,12 @@ class EmbeddedWindow {
 
  private:
   EmbeddedWindow() = default;
+  struct Scrolling;
   void handle(_XEvent& e);
+  void handleInput(const _XEvent& e);  // an input-extension event with its data read
+  void onPress(unsigned button, int x, int y, unsigned state, unsigned long time);
+  void onRelease(unsigned button, int x, int y, unsigned state);
+  void onMotion(int x, int y, unsigned state);
   void draw();
   void makeSurfaces();
   void dropSurfaces();
@@ -133,6 +140,7 @@ class EmbeddedWindow {
   Point restAt_{};
 
   std::unique_ptr<XdndTarget> drops_;  // made after window_, gone before it
+  std::unique_ptr<Scrolling> scrolling_;  // null without the input extension
 };
 
 }  // namespace x11
