@@ -391,7 +391,7 @@ TEST(X11Drops, AFileDroppedOnTheReverbIsImportedAndTextIsRefused) {
   const std::unique_ptr<Display, int (*)(Display*)> sourceDisplay(XOpenDisplay(nullptr), XCloseDisplay);
   ASSERT_NE(sourceDisplay, nullptr);
   vorlano::test::XdndSource source(sourceDisplay.get());
-  const std::vector<std::pair<int, int>> overTarget = {{200, 399}, {284, 399}};  // the recording target
+  const std::vector<std::pair<int, int>> overTarget = {{284, 399}};  // the recording target
   auto pump = [&] { host.loop().pump(); };
 
   const vorlano::test::XdndOutcome refused = source.play(target, {{"text/plain"}, "palmas", overTarget}, pump);
@@ -402,6 +402,7 @@ TEST(X11Drops, AFileDroppedOnTheReverbIsImportedAndTextIsRefused) {
 
   const vorlano::test::XdndOutcome taken =
       source.play(target, {{"text/uri-list"}, "file://" + file + "\r\n", overTarget}, pump);
+  EXPECT_EQ(taken.statusAccepted, std::vector<bool>{true});
   EXPECT_TRUE(taken.finishedAccepted);
   EXPECT_TRUE(taken.finishedWithCopy);
   ASSERT_TRUE(host.waitForEnds(1));

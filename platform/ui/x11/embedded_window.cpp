@@ -288,6 +288,7 @@ void EmbeddedWindow::setScale(double scale) {
   makeSurfaces();
   hideToolTip();
   if (viewable_) draw();
+  handleWaiting();
 }
 
 Point EmbeddedWindow::toWindow(int x, int y) const {
@@ -306,13 +307,22 @@ void EmbeddedWindow::draw() {
 
 void EmbeddedWindow::processEvents() {
   ErrorTrap trap(display_);
-  while (XPending(display_) > 0) {
-    XEvent e;
-    XNextEvent(display_, &e);
-    handle(e);
+  handleWaiting();
+}
+
+void EmbeddedWindow::handleWaiting() {
+  for (;;) {
+    while (XPending(display_) > 0) {
+      XEvent e;
+      XNextEvent(display_, &e);
+      handle(e);
+    }
+    // Clicks show at once, not at the next tick.
+    if (viewable_ && (exposed_ || window_->needsDisplay())) draw();
+    // A round trip (drawing, a drop's property, the pointer query) may have read events into
+    // Xlib's queue: the descriptor would not wake the owner for them.
+    if (XEventsQueued(display_, QueuedAlready) == 0) return;
   }
-  // Clicks show at once, not at the next tick.
-  if (viewable_ && (exposed_ || window_->needsDisplay())) draw();
 }
 
 void EmbeddedWindow::update(bool changed) {
@@ -328,6 +338,7 @@ void EmbeddedWindow::update(bool changed) {
     showToolTip();
   }
   if (viewable_ && (changed || exposed_ || window_->needsDisplay())) draw();
+  handleWaiting();
 }
 
 void EmbeddedWindow::endDrag() {

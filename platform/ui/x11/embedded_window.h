@@ -70,7 +70,8 @@ class EmbeddedWindow {
 
   // ---- for the owner's run loop ----
   int connectionFd() const noexcept;
-  // Handles every event waiting on the connection.
+  // Handles every event waiting on the connection (also those an earlier call read into Xlib's
+  // queue, which the descriptor no longer shows).
   void processEvents();
   // After the owner's clock moved: redraws when the tree asks for it or `changed` (timers fired:
   // layers may have changed), follows the pointer outside the window and shows or hides the tool
@@ -97,6 +98,7 @@ class EmbeddedWindow {
   EmbeddedWindow() = default;
   struct Scrolling;
   void handle(_XEvent& e);
+  void handleWaiting();
   void handleInput(const _XEvent& e);  // an input-extension event with its data read
   void onPress(unsigned button, int x, int y, unsigned state, unsigned long time);
   void onRelease(unsigned button, int x, int y, unsigned state);
