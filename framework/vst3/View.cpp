@@ -143,6 +143,7 @@ sb::tresult PLUGIN_API View::checkSizeConstraint(sb::ViewRect* rect) {
 }
 
 sb::tresult PLUGIN_API View::setContentScaleFactor(ScaleFactor factor) {
+  Plug::HostCall call(plug_);
   if (!(factor >= kMinScale && factor <= kMaxScale)) return sb::kResultFalse;
   if (double(factor) == scale_) return sb::kResultOk;
   scale_ = double(factor);
