@@ -75,8 +75,12 @@ void Pointer::release(unsigned button) {
   sync();
 }
 
-void Pointer::shift(bool down) {
-  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Shift_L), down ? True : False, 0);
+void Pointer::shift(bool down) { key(XK_Shift_L, down); }
+
+void Pointer::alt(bool down) { key(XK_Alt_L, down); }
+
+void Pointer::key(unsigned long keysym, bool down) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down ? True : False, 0);
   sync();
 }
 

@@ -77,9 +77,11 @@ class Pointer {
   void press(unsigned button = 1);
   void release(unsigned button = 1);
   void shift(bool down);
+  void alt(bool down);
 
  private:
   void sync();
+  void key(unsigned long keysym, bool down);
   _XDisplay* display_ = nullptr;
 };
 

@@ -324,6 +324,35 @@ TEST_P(X11Input, AWheelStepMovesAKnobByOneNotch) {
   }
 }
 
+TEST_P(X11Input, AnAltClickSetsTheDefaultAsOneGesture) {
+  sv::ParameterInfo info{};
+  ASSERT_EQ(host_->controller().getParameterInfo(kFeedback, info), sb::kResultOk);
+  ASSERT_EQ(host_->controller().setParamNormalized(kFeedback, 0.9), sb::kResultOk);
+  moveTo(kKnobX, kKnobY);
+  pointer_.alt(true);
+  press();
+  release();
+  pointer_.alt(false);
+  ASSERT_TRUE(host_->waitForEnds(1));
+  const Gesture g = oneGesture(host_->handler().edits());
+  ASSERT_EQ(g.performs.size(), 1u);
+  EXPECT_NEAR(g.performs[0], info.defaultNormalizedValue, 1e-5);
+}
+
+TEST_P(X11Input, MiddleAndRightClicksReachNoControl) {
+  for (const unsigned button : {2u, 3u}) {
+    moveTo(syncCentre(4).x, syncCentre(4).y);
+    press(button);
+    release(button);
+    moveTo(kKnobX, kKnobY);
+    press(button);
+    moveTo(kKnobX, kKnobY - 40);
+    release(button);
+  }
+  host_->pumpFor(100ms);
+  EXPECT_TRUE(host_->handler().edits().empty());
+}
+
 TEST_P(X11Input, ADoubleClickSetsTheDefault) {
   sv::ParameterInfo info{};
   ASSERT_EQ(host_->controller().getParameterInfo(kFeedback, info), sb::kResultOk);

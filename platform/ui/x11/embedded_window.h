@@ -88,7 +88,6 @@ class EmbeddedWindow {
   // ---- for tests ----
   _XDisplay* display() const noexcept { return display_; }
   unsigned long windowId() const noexcept { return xwindow_; }
-  unsigned long parentId() const noexcept { return parent_; }
   ui::Window& window() const noexcept { return *window_; }
 
   // Frames drawn so far (tests and benchmarks).
