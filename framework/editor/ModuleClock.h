@@ -5,7 +5,8 @@
 // and nothing in the host moves them. In a bundle (EditorRegistration turns this on), while at
 // least one panel is in a window, a task on the module's main dispatch queue (drained on the
 // host's UI thread through the VST 3 layer) advances that run loop by the real time that passed
-// since its last turn, about every 10 ms. A host whose main thread stalls sees one late turn: the
+// since its last turn, about every 10 ms (RunLoop::advanceByRealTime: an editor's X11 window,
+// which moves the same loop from the host's timer, shares the mark, so no time counts twice). A host whose main thread stalls sees one late turn: the
 // timers that were due fire once. Programs that drive the run loop themselves (tests, tools that
 // link the toolkit directly) leave it off, and take/give do nothing.
 //
