@@ -102,6 +102,10 @@ struct ListenerLog {
   }
 };
 
+// The flags of a plug-in parameter (readable, writable, with a name string), and of one shown at
+// high resolution, for the rows below.
+constexpr UInt32 kCoarseFlags = 0xC8000000u, kFineFlags = kCoarseFlags | 0x800000u;
+
 // One row of a plug-in's parameter table as the component must publish it.
 struct ExpectedParameter {
   const char* name;

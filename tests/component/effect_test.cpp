@@ -4,6 +4,7 @@
 
 #include "tests/component/TestPlugins.h"
 #include "tests/plugins/TestObservations.h"
+#include "tests/support/HostClock.h"
 
 using namespace testhost;
 
@@ -181,24 +182,10 @@ TEST(EffectRender, InPlaceBypassKeepsTheSignal) {
   EXPECT_EQ(r.io.out[1][7], r.io.in[1][7]);
 }
 
-struct TempoHost {
-  OSStatus status;
-  double tempo;
-  static OSStatus proc(void* ref, Float64* beat, Float64* tempo) {
-    auto* self = static_cast<TempoHost*>(ref);
-    if (beat) *beat = 0;
-    if (tempo) *tempo = self->tempo;
-    return self->status;
-  }
-};
-
 TEST(EffectRender, HostTempoOnlyWhenUsable) {
   EffectRig r;
-  TempoHost host{noErr, 120};
-  HostCallbackInfo info{};
-  info.hostUserData = &host;
-  info.beatAndTempoProc = &TempoHost::proc;
-  r.u.set(kAudioUnitProperty_HostCallbacks, info);
+  vorlano::test::HostClock host;
+  r.u.set(kAudioUnitProperty_HostCallbacks, host.callbacks(false));
   struct Case {
     OSStatus status;
     double reported;
@@ -215,7 +202,8 @@ TEST(EffectRender, HostTempoOnlyWhenUsable) {
       {noErr, 1.5, 1.5},
   };
   for (const Case& c : cases) {
-    host = {c.status, c.reported};
+    host.tempoStatus = c.status;
+    host.tempo = c.reported;
     render(r.u, 16, r.io.buffers(16));
     EXPECT_EQ(counters(r.u).tempo, c.kept) << c.reported;
   }

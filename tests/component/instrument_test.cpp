@@ -4,6 +4,7 @@
 
 #include "tests/component/TestPlugins.h"
 #include "tests/plugins/TestObservations.h"
+#include "tests/support/HostClock.h"
 #include "platform/image_section.h"
 
 using namespace testhost;
@@ -166,27 +167,13 @@ TEST(InstrumentRender, StartAndStopNote) {
   EXPECT_EQ(MusicDeviceSysEx(cold, nullptr, 0), noErr);
 }
 
-struct Transport {
-  static OSStatus tempo(void*, Float64* beat, Float64* bpm) {
-    *beat = 1;
-    *bpm = 97;
-    return noErr;
-  }
-  static OSStatus state(void*, Boolean* playing, Boolean*, Float64*, Boolean*, Float64*, Float64*) {
-    *playing = 1;
-    return noErr;
-  }
-};
-
 TEST(InstrumentRender, TempoAndTransportFromTheHost) {
   InstrumentRig r;
   r.run(8);
   EXPECT_EQ(r.seen().tempo, 120.0);
   EXPECT_EQ(r.seen().playing, 0.0);
-  HostCallbackInfo info{};
-  info.beatAndTempoProc = &Transport::tempo;
-  info.transportStateProc = &Transport::state;
-  r.u.set(kAudioUnitProperty_HostCallbacks, info);
+  vorlano::test::HostClock host{.beat = 1, .tempo = 97, .playing = true};
+  r.u.set(kAudioUnitProperty_HostCallbacks, host.callbacks());
   r.run(8);
   EXPECT_EQ(r.seen().tempo, 97.0);
   EXPECT_EQ(r.seen().playing, 1.0);

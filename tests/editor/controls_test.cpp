@@ -19,14 +19,13 @@ namespace ed = vorlano::editor;
 using testeditor::TestEffectKnob_vst3;
 using testeditor::TestEffectPill_vst3;
 
-constexpr AudioUnitEventType kValue = kAudioUnitEvent_ParameterValueChange;
-constexpr AudioUnitEventType kBegin = kAudioUnitEvent_BeginParameterChangeGesture;
-constexpr AudioUnitEventType kEnd = kAudioUnitEvent_EndParameterChangeGesture;
+// The test effect's three parameters.
+constexpr AudioUnitParameterID kParams = 3;
 
 // The "Ganho" knob (−24 … 24 dB) alone in a window.
 struct KnobFixture : ::testing::Test {
   EffectUnit unit;
-  EventRecorder events{unit.au};
+  EditRecorder events{unit.au, kParams};
   std::shared_ptr<TestEffectKnob_vst3> knob = [this] {
     auto k = std::make_shared<TestEffectKnob_vst3>(ui::Rect{0, 0, 100, 100});
     k->setAu(unit.au);
@@ -71,7 +70,7 @@ TEST_F(KnobFixture, DisablingDuringADragEndsTheGestureAndIgnoresTheRest) {
   dragUp(45);
   knob->setEnabled(false);
   EXPECT_EQ(events.count(kEnd), 1);
-  const int values = events.count(kValue);
+  const int values = events.count(kSet);
   dragUp(90);
   window->mouseUp(centre);
   window->scrollWheel(centre, 1, false);
@@ -79,12 +78,12 @@ TEST_F(KnobFixture, DisablingDuringADragEndsTheGestureAndIgnoresTheRest) {
   EXPECT_FALSE(knob->isAccessibilityEnabled());
   EXPECT_EQ(events.count(kBegin), 1);
   EXPECT_EQ(events.count(kEnd), 1);
-  EXPECT_EQ(events.count(kValue), values);
+  EXPECT_EQ(events.count(kSet), values);
   EXPECT_NEAR(unit.param(0), 12, 1e-4);  // 45 points of 180: a quarter of the travel up from 0 dB
   // Enabled again, a drag that did not begin on this knob sets nothing.
   knob->setEnabled(true);
   dragUp(10);
-  EXPECT_EQ(events.count(kValue), values);
+  EXPECT_EQ(events.count(kSet), values);
 }
 
 TEST_F(KnobFixture, AWheelStepDuringADragStaysInsideTheDragsGesture) {
@@ -102,7 +101,7 @@ TEST(Controls, AnInstanceThatIsGoneGetsNoGestures) {
     EffectUnit unit;
     gone = unit.au;
   }
-  EventRecorder events(gone);
+  EditRecorder events(gone, kParams);
   EXPECT_FALSE(ed::instanceAlive(gone));
   EXPECT_EQ(ed::readParameter(gone, 0), 0);
   EXPECT_EQ(ed::setParameter(gone, 0, 3), kAudioComponentErr_InstanceInvalidated);
@@ -181,11 +180,11 @@ TEST(Controls, APillRedrawsItsWholeClassButNothingElse) {
   auto other = std::make_shared<ed::Pill>(ui::Rect{0, 50, 100, 40});
   parent->addSubview(other);
   for (auto& v : parent->subviews()) v->clearNeedsDisplay();
-  EventRecorder events(unit.au);
+  EditRecorder events(unit.au, kParams);
   pills[1]->choose();
   for (auto& p : pills) EXPECT_TRUE(p->needsDisplay());
   EXPECT_FALSE(other->needsDisplay());
-  EXPECT_EQ(events.sent(), (std::vector<Sent>{{kBegin, 1, 0}, {kValue, 1, 1}, {kEnd, 1, 0}}));
+  EXPECT_EQ(events.sent(), (std::vector<Sent>{{kBegin, 1, 0}, {kSet, 1, 1}, {kEnd, 1, 0}}));
   pills[1]->choose();  // already selected: the whole gesture again
   EXPECT_EQ(events.sent().size(), 6u);
   EXPECT_EQ(pills[1]->accessibilityLabel(), "Modo Sujo");

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "tests/component/Host.h"
+#include "tests/support/HostClock.h"
 
 extern "C" AudioComponentPlugInInterface* HotVorlanoFactory(const AudioComponentDescription*);
 
 using namespace testhost;
+using vorlano::test::HostClock;
 
 namespace {
 
@@ -23,31 +25,13 @@ AudioComponent hotVorlano() {
   return c;
 }
 
-// A host's beat-and-tempo callback: a tempo, and a beat that advances with what was rendered.
-struct BeatHost {
-  double tempo = 120;
-  double beat = 0;
-  OSStatus status = noErr;
-  static OSStatus proc(void* ref, Float64* beat, Float64* tempo) {
-    auto* h = static_cast<BeatHost*>(ref);
-    *beat = h->beat;
-    *tempo = h->tempo;
-    return h->status;
-  }
-};
-
 // One initialised unit fed from a signal in blocks, as a host renders it.
 struct Played {
   Unit u{hotVorlano()};
   StereoIO io{1024};
-  BeatHost host;
+  HostClock host;  // its beat advances with what was rendered
   explicit Played(double rate = 44100, bool withHost = true) {
-    if (withHost) {
-      HostCallbackInfo info{};
-      info.hostUserData = &host;
-      info.beatAndTempoProc = &BeatHost::proc;
-      u.set(kAudioUnitProperty_HostCallbacks, info);
-    }
+    if (withHost) u.set(kAudioUnitProperty_HostCallbacks, host.callbacks(false));
     u.set(kAudioUnitProperty_SetRenderCallback, io.callback(), kAudioUnitScope_Input);
     u.set(kAudioUnitProperty_SampleRate, Float64(rate), kAudioUnitScope_Input);
     u.set(kAudioUnitProperty_SampleRate, Float64(rate), kAudioUnitScope_Output);
@@ -71,7 +55,7 @@ struct Played {
       }
       EXPECT_EQ(render(u, UInt32(n), io.buffers(UInt32(n))), noErr);
       std::copy_n(io.out[0].begin(), n, left.begin() + start);
-      host.beat += n * host.tempo / 60.0 / rate;
+      host.advance(n, rate);
     }
     return left;
   }
@@ -271,7 +255,7 @@ TEST(HotVorlanoComponent, ChopperFollowsTheHostTempoAndBeat) {
   for (const Case& c : cases) {
     Played p;
     p.host.tempo = c.tempo;
-    p.host.status = c.status;
+    p.host.tempoStatus = c.status;
     const float clean[][2] = {{1, -80}, {3, 1}, {4, 0}, {6, 0}, {9, 0}};  // Gate off, "1/4", no drive, flanger, amp
     for (const auto& v : clean) p.u.setParam(AudioUnitParameterID(v[0]), v[1]);
     const int edge = 64 + int(std::lround(44100 * 60 / c.expectedTempo / 2));

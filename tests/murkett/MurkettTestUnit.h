@@ -1,5 +1,5 @@
 // Murkett's component for the editor tests and the benchmark: registered once with the platform
-// under its own codes, and a host tempo the component's beat-and-tempo callback reads.
+// under its own codes.
 #pragma once
 
 #include "platform/audio_toolbox.h"
@@ -16,14 +16,5 @@ inline AudioComponent murkettComponent() {
   }();
   return c;
 }
-
-struct HostTempo {
-  double bpm = 120;
-  static OSStatus proc(void* ref, Float64* beat, Float64* tempo) {
-    *beat = 0;
-    *tempo = static_cast<HostTempo*>(ref)->bpm;
-    return noErr;
-  }
-};
 
 }  // namespace murketttest

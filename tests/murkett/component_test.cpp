@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "tests/component/Host.h"
+#include "tests/support/HostClock.h"
 
 extern "C" AudioComponentPlugInInterface* MurkettFactory(const AudioComponentDescription*);
 
 using namespace testhost;
+using vorlano::test::HostClock;
 
 namespace {
 
@@ -15,15 +17,6 @@ AudioComponent murkett() {
                                               CFSTR("VORLANO VST3: Delay Distort Tov"), &MurkettFactory);
   return c;
 }
-
-struct TempoHost {
-  double tempo = 120;
-  static OSStatus proc(void* ref, Float64* beat, Float64* tempo) {
-    *beat = 0;
-    *tempo = static_cast<TempoHost*>(ref)->tempo;
-    return noErr;
-  }
-};
 
 TEST(MurkettComponent, ParameterInformation) {
   Unit u(murkett());
@@ -108,11 +101,8 @@ TEST(MurkettComponent, TailTime) {
 TEST(MurkettComponent, EffectiveTimeFollowsTheHostTempo) {
   Unit u(murkett());
   StereoIO io(64);
-  TempoHost host;
-  HostCallbackInfo info{};
-  info.hostUserData = &host;
-  info.beatAndTempoProc = &TempoHost::proc;
-  u.set(kAudioUnitProperty_HostCallbacks, info);
+  HostClock host;
+  u.set(kAudioUnitProperty_HostCallbacks, host.callbacks(false));
   u.set(kAudioUnitProperty_SetRenderCallback, io.callback(), kAudioUnitScope_Input);
   ASSERT_EQ(AudioUnitInitialize(u), noErr);
   struct Case {
@@ -141,11 +131,8 @@ TEST(MurkettComponent, EffectiveTimeFollowsTheHostTempo) {
 TEST(MurkettComponent, ImpulseAtAQuarterAndHundredBpmLandsAtSixTenths) {
   for (double rate : {44100.0, 48000.0, 96000.0}) {
     Unit u(murkett());
-    TempoHost host{100};
-    HostCallbackInfo info{};
-    info.hostUserData = &host;
-    info.beatAndTempoProc = &TempoHost::proc;
-    u.set(kAudioUnitProperty_HostCallbacks, info);
+    HostClock host{.tempo = 100};
+    u.set(kAudioUnitProperty_HostCallbacks, host.callbacks(false));
     StereoIO io(1024);
     u.set(kAudioUnitProperty_SetRenderCallback, io.callback(), kAudioUnitScope_Input);
     u.set(kAudioUnitProperty_SampleRate, Float64(rate), kAudioUnitScope_Input);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,51 +28,30 @@
 #include "plugins/murkett/editor/RetainedShapeLayer.h"
 #include "tests/component/Host.h"
 #include "tests/murkett/MurkettTestUnit.h"
+#include "tests/support/EditRecorder.h"
+#include "tests/support/HostClock.h"
 
 namespace {
 
 using namespace murkett::editor;
 using murketttest::murkettComponent;
 
-// One recorded parameter event: type (0 set, 1 begin, 2 end), parameter, value.
-struct Edit {
-  AudioUnitEventType type;
-  AudioUnitParameterID id;
-  float value;
-  friend bool operator==(const Edit&, const Edit&) = default;
-};
+using vorlano::test::Edit;
 
 class MurkettEditor : public ::testing::Test {
  protected:
   void SetUp() override {
     drain();
-    HostCallbackInfo info{};
-    info.hostUserData = &tempo;
-    info.beatAndTempoProc = &murketttest::HostTempo::proc;
-    ASSERT_EQ(unit.set(kAudioUnitProperty_HostCallbacks, info), noErr);
+    ASSERT_EQ(unit.set(kAudioUnitProperty_HostCallbacks, clock.callbacks(false)), noErr);
     ASSERT_EQ(unit.set(kAudioUnitProperty_SetRenderCallback, io.callback(), kAudioUnitScope_Input), noErr);
     ASSERT_EQ(AudioUnitInitialize(unit.au), noErr);
-    ASSERT_EQ(AUEventListenerCreateWithDispatchQueue(
-                  &listener, 0, 0, dispatch_get_main_queue(),
-                  [this](void*, const AudioUnitEvent* e, UInt64, AudioUnitParameterValue v) {
-                    edits.push_back({e->mEventType, e->mArgument.mParameter.mParameterID, v});
-                  }),
-              noErr);
-    for (AudioUnitParameterID id = 0; id < 6; ++id)
-      for (AudioUnitEventType t : {kAudioUnitEvent_BeginParameterChangeGesture, kAudioUnitEvent_ParameterValueChange,
-                                   kAudioUnitEvent_EndParameterChangeGesture}) {
-        AudioUnitEvent e{};
-        e.mEventType = t;
-        e.mArgument.mParameter = {unit.au, id, kAudioUnitScope_Global, 0};
-        ASSERT_EQ(AUEventListenerAddEventType(listener, nullptr, &e), noErr);
-      }
+    events.emplace(unit.au, 6);
     open();
   }
   void TearDown() override {
     window.reset();
     panel.reset();
-    drain();
-    AUListenerDispose(listener);
+    events.reset();
     ui::setAccessibilityDisplayShouldReduceMotion(false);
   }
 
@@ -88,22 +68,16 @@ class MurkettEditor : public ::testing::Test {
   void tick() { ui::RunLoop::main().runFor(vorlano::editor::kRefreshInterval); }
   // Tempo changes reach the component on its next render.
   void render() { ASSERT_EQ(testhost::render(unit.au, 64, io.buffers(64)), noErr); }
-  std::vector<Edit> takeEdits() {
-    drain();
-    std::vector<Edit> out;
-    out.swap(edits);
-    return out;
-  }
+  std::vector<Edit> takeEdits() { return events->take(); }
   // A point of a view's frame, in window coordinates (the panel is at the window's origin).
   ui::Point at(const ui::View& v, double dx, double dy) const {
     return window->pointFromTopLeft({v.frame().x() + dx, v.frame().y() + dy});
   }
 
-  murketttest::HostTempo tempo;
+  vorlano::test::HostClock clock;
   testhost::StereoIO io{64};
   testhost::Unit unit{murkettComponent()};
-  AUEventListenerRef listener = nullptr;
-  std::vector<Edit> edits;
+  std::optional<vorlano::test::EditRecorder> events;
   std::shared_ptr<MurkettPanel_vst3> panel;
   std::unique_ptr<ui::Window> window;
 };
@@ -195,7 +169,7 @@ TEST_F(MurkettEditor, TempoAloneChangesTheTimeKnobAndEyes) {
   // The pointer sits at 500 ms on the square-root scale.
   EXPECT_NEAR(vorlano::editor::clampUnit(panel->timeKnob().posFor(panel->timeKnob().shown())),
               std::sqrt(480.0 / 1980.0), 1e-9);
-  tempo.bpm = 60;
+  clock.tempo = 60;
   render();
   tick();
   EXPECT_EQ(panel->seenDelay(), 1.0);
@@ -260,7 +234,7 @@ TEST_F(MurkettEditor, GestureHeldWhenTheHostSyncsIsClosedOnMouseUp) {
   const std::vector<Edit> e = takeEdits();
   ASSERT_EQ(e.size(), 3u);
   EXPECT_EQ(e[0], (Edit{kAudioUnitEvent_BeginParameterChangeGesture, 0, 0}));
-  EXPECT_EQ(e[1].type, kAudioUnitEvent_ParameterValueChange);
+  EXPECT_EQ(e[1].kind, kAudioUnitEvent_ParameterValueChange);
   EXPECT_EQ(e[2], (Edit{kAudioUnitEvent_EndParameterChangeGesture, 0, 0}));
 }
 
@@ -306,7 +280,7 @@ TEST_F(MurkettEditor, SyncClickIsOneGestureAndRedrawsKnobsAndSelectors) {
 TEST_F(MurkettEditor, NoEyeAtAllLeavesTicksHarmless) {
   unit.setParam(5, 100);
   unit.setParam(0, 2000);
-  tempo.bpm = 20;
+  clock.tempo = 20;
   unit.setParam(1, 7);  // "1/2" at 20 bpm: 6 s, capped to 4 s
   render();
   tick();

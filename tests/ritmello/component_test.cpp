@@ -10,11 +10,13 @@
 #include "plugins/ritmello/Inventa.h"
 #include "plugins/ritmello/Percu.h"
 #include "tests/component/Host.h"
+#include "tests/support/HostClock.h"
 #include "tests/support/alloc_trap.h"
 
 extern "C" AudioComponentPlugInInterface* RitmelloFactory(const AudioComponentDescription*);
 
 using namespace testhost;
+using vorlano::test::HostClock;
 using namespace ritmello;
 
 namespace {
@@ -24,28 +26,6 @@ AudioComponent ritmelloUnit() {
                                               CFSTR("VORLANO VST3: Ritmello"), &RitmelloFactory);
   return c;
 }
-
-// What the host's callbacks answer, and how often the component asked.
-struct HostClock {
-  double beat = 0, tempo = 120;
-  OSStatus tempoStatus = noErr;
-  bool playing = false;
-  OSStatus transportStatus = noErr;
-  int transportAsks = 0;
-  static OSStatus beatAndTempo(void* ref, Float64* beat, Float64* tempo) {
-    auto* h = static_cast<HostClock*>(ref);
-    *beat = h->beat;
-    *tempo = h->tempo;
-    return h->tempoStatus;
-  }
-  static OSStatus transport(void* ref, Boolean* playing, Boolean*, Float64*, Boolean*, Float64*, Float64*) {
-    auto* h = static_cast<HostClock*>(ref);
-    ++h->transportAsks;
-    *playing = h->playing;
-    return h->transportStatus;
-  }
-  HostCallbackInfo callbacks() { return {this, &beatAndTempo, nullptr, &transport, nullptr}; }
-};
 
 struct Rig {
   Unit u{ritmelloUnit()};
@@ -93,45 +73,28 @@ uint32_t soundHits(const PercuInfo& i) {
 
 TEST(RitmelloComponent, ParameterInformation) {
   Unit u(ritmelloUnit());
-  const struct {
-    const char* name;
-    AudioUnitParameterUnit unit;
-    float min, max, def;
-    bool highResolution;
-  } rows[] = {
-      {"Tocar", kAudioUnitParameterUnit_Indexed, 0, 2, 1, false},
-      {"Velocidade", kAudioUnitParameterUnit_Indexed, 0, 2, 1, false},
-      {"Balanço", kAudioUnitParameterUnit_Percent, 0, 100, 25, true},
-      {"Estranheza", kAudioUnitParameterUnit_Percent, 0, 100, 8, true},
-      {"Tom", kAudioUnitParameterUnit_RelativeSemiTones, -24, 24, 0, false},
-      {"Duração", kAudioUnitParameterUnit_Percent, 0, 100, 100, true},
-      {"Drive", kAudioUnitParameterUnit_Percent, 0, 100, 12, true},
-      {"Esmaga", kAudioUnitParameterUnit_Percent, 0, 100, 0, true},
-      {"Cordas fantasma", kAudioUnitParameterUnit_Percent, 0, 100, 0, true},
-      {"Nota das cordas", kAudioUnitParameterUnit_MIDINoteNumber, 28, 76, 45, false},
-      {"Wah maluco", kAudioUnitParameterUnit_Percent, 0, 100, 0, true},
-      {"Flanger", kAudioUnitParameterUnit_Percent, 0, 100, 0, true},
-      {"Delay", kAudioUnitParameterUnit_Percent, 0, 100, 12, true},
-      {"Delay: ritmo", kAudioUnitParameterUnit_Indexed, 0, 4, 2, false},
-      {"Delay: espiral", kAudioUnitParameterUnit_RelativeSemiTones, -12, 12, 0, false},
-      {"Reverb", kAudioUnitParameterUnit_Percent, 0, 100, 16, true},
-      {"Reverb: tamanho", kAudioUnitParameterUnit_Percent, 0, 100, 40, true},
-      {"Picote", kAudioUnitParameterUnit_Indexed, 0, 3, 0, false},
-      {"Volume", kAudioUnitParameterUnit_Decibels, -36, 12, 3, true},
+  const ExpectedParameter rows[] = {
+      {"Tocar", kAudioUnitParameterUnit_Indexed, 0, 2, 1, kCoarseFlags},
+      {"Velocidade", kAudioUnitParameterUnit_Indexed, 0, 2, 1, kCoarseFlags},
+      {"Balanço", kAudioUnitParameterUnit_Percent, 0, 100, 25, kFineFlags},
+      {"Estranheza", kAudioUnitParameterUnit_Percent, 0, 100, 8, kFineFlags},
+      {"Tom", kAudioUnitParameterUnit_RelativeSemiTones, -24, 24, 0, kCoarseFlags},
+      {"Duração", kAudioUnitParameterUnit_Percent, 0, 100, 100, kFineFlags},
+      {"Drive", kAudioUnitParameterUnit_Percent, 0, 100, 12, kFineFlags},
+      {"Esmaga", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Cordas fantasma", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Nota das cordas", kAudioUnitParameterUnit_MIDINoteNumber, 28, 76, 45, kCoarseFlags},
+      {"Wah maluco", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Flanger", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Delay", kAudioUnitParameterUnit_Percent, 0, 100, 12, kFineFlags},
+      {"Delay: ritmo", kAudioUnitParameterUnit_Indexed, 0, 4, 2, kCoarseFlags},
+      {"Delay: espiral", kAudioUnitParameterUnit_RelativeSemiTones, -12, 12, 0, kCoarseFlags},
+      {"Reverb", kAudioUnitParameterUnit_Percent, 0, 100, 16, kFineFlags},
+      {"Reverb: tamanho", kAudioUnitParameterUnit_Percent, 0, 100, 40, kFineFlags},
+      {"Picote", kAudioUnitParameterUnit_Indexed, 0, 3, 0, kCoarseFlags},
+      {"Volume", kAudioUnitParameterUnit_Decibels, -36, 12, 3, kFineFlags},
   };
-  for (AudioUnitElement id = 0; id < 19; ++id) {
-    AudioUnitParameterInfo info{};
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, id), noErr);
-    EXPECT_STREQ(info.name, rows[id].name);
-    EXPECT_EQ(info.unit, rows[id].unit);
-    EXPECT_EQ(info.minValue, rows[id].min);
-    EXPECT_EQ(info.maxValue, rows[id].max);
-    EXPECT_EQ(info.defaultValue, rows[id].def);
-    EXPECT_EQ(info.flags, 0xC8000000u | (rows[id].highResolution ? 0x800000u : 0u)) << id;
-    EXPECT_EQ(u.param(id), rows[id].def);
-  }
-  AudioUnitParameterInfo info{};
-  EXPECT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, 19), kAudioUnitErr_InvalidParameter);
+  expectParameterTable(u, rows);
 }
 
 TEST(RitmelloComponent, ValueNamesOfTheIndexedParameters) {

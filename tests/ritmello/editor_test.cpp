@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/bitmap_context.h"
@@ -20,6 +21,7 @@
 #include "plugins/ritmello/editor/RitmelloPanel.h"
 #include "plugins/ritmello/editor/RitmelloStage.h"
 #include "tests/component/Host.h"
+#include "tests/support/EditRecorder.h"
 
 extern "C" AudioComponentPlugInInterface* RitmelloFactory(const AudioComponentDescription*);
 
@@ -35,14 +37,15 @@ AudioComponent ritmelloUnit() {
   return c;
 }
 
+using vorlano::test::kBegin;
+using vorlano::test::kEnd;
+using vorlano::test::kSet;
+// A recorded parameter event without its value: the grid's edits are compared by kind and parameter.
 struct Edit {
-  AudioUnitEventType type;
+  AudioUnitEventType kind;
   AudioUnitParameterID id;
   friend bool operator==(const Edit&, const Edit&) = default;
 };
-constexpr AudioUnitEventType kBegin = kAudioUnitEvent_BeginParameterChangeGesture;
-constexpr AudioUnitEventType kSet = kAudioUnitEvent_ParameterValueChange;
-constexpr AudioUnitEventType kEnd = kAudioUnitEvent_EndParameterChangeGesture;
 constexpr ui::Point kGridOrigin{40, 202};
 
 class RitmelloEditor : public ::testing::Test {
@@ -50,19 +53,7 @@ class RitmelloEditor : public ::testing::Test {
   void SetUp() override {
     drain();
     ASSERT_EQ(AudioUnitInitialize(unit.au), noErr);
-    ASSERT_EQ(AUEventListenerCreateWithDispatchQueue(
-                  &listener, 0, 0, dispatch_get_main_queue(),
-                  [this](void*, const AudioUnitEvent* e, UInt64, AudioUnitParameterValue) {
-                    edits.push_back({e->mEventType, e->mArgument.mParameter.mParameterID});
-                  }),
-              noErr);
-    for (AudioUnitParameterID id = 0; id < AudioUnitParameterID(kPanelParams); ++id)
-      for (AudioUnitEventType t : {kBegin, kSet, kEnd}) {
-        AudioUnitEvent e{};
-        e.mEventType = t;
-        e.mArgument.mParameter = {unit.au, id, kAudioUnitScope_Global, 0};
-        ASSERT_EQ(AUEventListenerAddEventType(listener, nullptr, &e), noErr);
-      }
+    events.emplace(unit.au, AudioUnitParameterID(kPanelParams));
     panel = std::make_shared<RitmelloPanel_vst3>(unit.au);
     window = std::make_unique<ui::Window>(ui::Size{1040, 780});
     window->setContentView(panel);
@@ -71,17 +62,15 @@ class RitmelloEditor : public ::testing::Test {
   void TearDown() override {
     window.reset();
     panel.reset();
-    drain();
-    AUListenerDispose(listener);
+    events.reset();
   }
   static void drain() {
     while (platformDrainMainQueue() > 0) {
     }
   }
   std::vector<Edit> takeEdits() {
-    drain();
     std::vector<Edit> out;
-    out.swap(edits);
+    for (const vorlano::test::Edit& e : events->take()) out.push_back({e.kind, e.id});
     return out;
   }
   Groove component() const {
@@ -109,8 +98,7 @@ class RitmelloEditor : public ::testing::Test {
   RitmelloGrade_vst3& grade() const { return panel->grade(); }
 
   Unit unit{ritmelloUnit()};
-  AUEventListenerRef listener = nullptr;
-  std::vector<Edit> edits;
+  std::optional<vorlano::test::EditRecorder> events;
   std::shared_ptr<RitmelloPanel_vst3> panel;
   std::unique_ptr<ui::Window> window;
 };

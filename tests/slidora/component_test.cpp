@@ -51,40 +51,25 @@ struct Rig {
 
 TEST(SlidoraComponent, PublishesItsTables) {
   Unit u(slidora());
-  const struct {
-    const char* name;
-    AudioUnitParameterUnit unit;
-    float min, max, def;
-  } rows[16] = {
-      {"Vara", kAudioUnitParameterUnit_Percent, 0, 100, 35},
-      {"Brilho", kAudioUnitParameterUnit_Percent, 0, 100, 70},
-      {"Uá-uá", kAudioUnitParameterUnit_Percent, 0, 100, 0},
-      {"Tuba", kAudioUnitParameterUnit_Percent, 0, 100, 0},
-      {"Bichos", kAudioUnitParameterUnit_Percent, 0, 100, 0},
-      {"Distorção", kAudioUnitParameterUnit_Percent, 0, 100, 15},
-      {"Volume", kAudioUnitParameterUnit_Decibels, -36, 6, 0},
-      {"Flanger", kAudioUnitParameterUnit_Percent, 0, 100, 25},
-      {"Velocidade do flanger", kAudioUnitParameterUnit_Percent, 0, 100, 25},
-      {"Delay", kAudioUnitParameterUnit_Percent, 0, 100, 25},
-      {"Ritmo do delay", kAudioUnitParameterUnit_Indexed, 0, 4, 1},
-      {"Espiral", kAudioUnitParameterUnit_RelativeSemiTones, -12, 12, 0},
-      {"Reverb", kAudioUnitParameterUnit_Percent, 0, 100, 30},
-      {"Tamanho", kAudioUnitParameterUnit_Percent, 0, 100, 50},
-      {"Viagem", kAudioUnitParameterUnit_Percent, 0, 100, 0},
-      {"Solo", kAudioUnitParameterUnit_Boolean, 0, 1, 1},
+  const ExpectedParameter rows[16] = {
+      {"Vara", kAudioUnitParameterUnit_Percent, 0, 100, 35, kFineFlags},
+      {"Brilho", kAudioUnitParameterUnit_Percent, 0, 100, 70, kFineFlags},
+      {"Uá-uá", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Tuba", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Bichos", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Distorção", kAudioUnitParameterUnit_Percent, 0, 100, 15, kFineFlags},
+      {"Volume", kAudioUnitParameterUnit_Decibels, -36, 6, 0, kFineFlags},
+      {"Flanger", kAudioUnitParameterUnit_Percent, 0, 100, 25, kFineFlags},
+      {"Velocidade do flanger", kAudioUnitParameterUnit_Percent, 0, 100, 25, kFineFlags},
+      {"Delay", kAudioUnitParameterUnit_Percent, 0, 100, 25, kFineFlags},
+      {"Ritmo do delay", kAudioUnitParameterUnit_Indexed, 0, 4, 1, kCoarseFlags},
+      {"Espiral", kAudioUnitParameterUnit_RelativeSemiTones, -12, 12, 0, kCoarseFlags},
+      {"Reverb", kAudioUnitParameterUnit_Percent, 0, 100, 30, kFineFlags},
+      {"Tamanho", kAudioUnitParameterUnit_Percent, 0, 100, 50, kFineFlags},
+      {"Viagem", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Solo", kAudioUnitParameterUnit_Boolean, 0, 1, 1, kCoarseFlags},
   };
-  for (UInt32 id = 0; id < 16; ++id) {
-    AudioUnitParameterInfo info{};
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, id), noErr);
-    EXPECT_EQ(std::string(info.name), rows[id].name);
-    EXPECT_EQ(info.unit, rows[id].unit) << id;
-    EXPECT_EQ(info.minValue, rows[id].min) << id;
-    EXPECT_EQ(info.maxValue, rows[id].max) << id;
-    EXPECT_EQ(u.param(id), rows[id].def) << id;
-    const bool highRes = rows[id].unit == kAudioUnitParameterUnit_Percent ||
-                         rows[id].unit == kAudioUnitParameterUnit_Decibels;
-    EXPECT_EQ(info.flags, 0xC8000000u | (highRes ? 0x00800000u : 0u)) << id;
-  }
+  expectParameterTable(u, rows);
 
   CFArrayRef names = nullptr;
   ASSERT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, slidora::kRitmo), noErr);

@@ -9,6 +9,7 @@
 
 #include "platform/image_section.h"
 #include "tests/component/Host.h"
+#include "tests/support/HostClock.h"
 #include "tests/support/alloc_trap.h"
 #include "tests/support/PitchEstimate.h"
 
@@ -28,40 +29,16 @@ AudioComponent tinela() {
   return c;
 }
 
-// The host's side of the beat-and-tempo and transport callbacks, advanced by every render.
-struct Clock {
-  double beat = 0, tempo = 120;
-  bool playing = false;
-  OSStatus beatStatus = noErr;
-  static OSStatus beatAndTempo(void* ref, Float64* beat, Float64* tempo) {
-    auto* c = static_cast<Clock*>(ref);
-    if (beat != nullptr) *beat = c->beat;
-    if (tempo != nullptr) *tempo = c->tempo;
-    return c->beatStatus;
-  }
-  static OSStatus transport(void* ref, Boolean* playing, Boolean* changed, Float64* sample, Boolean* cycling,
-                            Float64* start, Float64* end) {
-    auto* c = static_cast<Clock*>(ref);
-    *playing = c->playing;
-    *changed = false;
-    *sample = 0;
-    *cycling = false;
-    *start = *end = 0;
-    return noErr;
-  }
-};
-
 // An initialised kalimba at 48 kHz with room for long renders and the host clock installed.
 struct Rig {
   static constexpr UInt32 kMaxFrames = 8192;
   Unit u{tinela()};
   StereoIO io{kMaxFrames};
-  Clock clock;
+  HostClock clock;  // advanced by every render
   explicit Rig(bool initialize = true) {
     EXPECT_EQ(u.set(kAudioUnitProperty_MaximumFramesPerSlice, kMaxFrames), noErr);
     EXPECT_EQ(u.set(kAudioUnitProperty_SampleRate, Float64(48000), kAudioUnitScope_Output), noErr);
-    HostCallbackInfo host{&clock, &Clock::beatAndTempo, nullptr, &Clock::transport, nullptr};
-    EXPECT_EQ(u.set(kAudioUnitProperty_HostCallbacks, host), noErr);
+    EXPECT_EQ(u.set(kAudioUnitProperty_HostCallbacks, clock.callbacks()), noErr);
     if (initialize) {
       EXPECT_EQ(AudioUnitInitialize(u), noErr);
     }
@@ -71,7 +48,7 @@ struct Rig {
   }
   OSStatus run(UInt32 frames) {
     const OSStatus s = render(u, frames, io.buffers(frames));
-    clock.beat += frames * clock.tempo / 60.0 / 48000.0;
+    clock.advance(frames, 48000);
     return s;
   }
   // The left channel of `seconds` of rendering.
@@ -118,40 +95,23 @@ struct Rig {
 
 TEST(TinelaComponent, ParameterTable) {
   Unit u(tinela());
-  const struct {
-    const char* name;
-    AudioUnitParameterUnit unit;
-    float min, max, def;
-  } rows[] = {
-      {"Brilho", kAudioUnitParameterUnit_Percent, 0, 100, 75},
-      {"Duração", kAudioUnitParameterUnit_Percent, 0, 100, 90},
-      {"Chocalho", kAudioUnitParameterUnit_Percent, 0, 100, 0},
-      {"Afinação original", kAudioUnitParameterUnit_Percent, 0, 100, 0},
-      {"Abertura", kAudioUnitParameterUnit_Percent, 0, 100, 60},
-      {"Reverb", kAudioUnitParameterUnit_Percent, 0, 100, 35},
-      {"Tamanho", kAudioUnitParameterUnit_Percent, 0, 100, 45},
-      {"Volume", kAudioUnitParameterUnit_Decibels, -36, 6, 0},
-      {"Arpejo", kAudioUnitParameterUnit_Boolean, 0, 1, 0},
-      {"Arpejo: modo", kAudioUnitParameterUnit_Indexed, 0, 5, 0},
-      {"Arpejo: ritmo", kAudioUnitParameterUnit_Indexed, 0, 5, 3},
-      {"Arpejo: oitavas", kAudioUnitParameterUnit_Indexed, 1, 3, 1},
-      {"Arpejo: swing", kAudioUnitParameterUnit_Percent, 0, 100, 0},
-      {"Arpejo: segurar", kAudioUnitParameterUnit_Boolean, 0, 1, 0},
+  const ExpectedParameter rows[] = {
+      {"Brilho", kAudioUnitParameterUnit_Percent, 0, 100, 75, kFineFlags},
+      {"Duração", kAudioUnitParameterUnit_Percent, 0, 100, 90, kFineFlags},
+      {"Chocalho", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Afinação original", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Abertura", kAudioUnitParameterUnit_Percent, 0, 100, 60, kFineFlags},
+      {"Reverb", kAudioUnitParameterUnit_Percent, 0, 100, 35, kFineFlags},
+      {"Tamanho", kAudioUnitParameterUnit_Percent, 0, 100, 45, kFineFlags},
+      {"Volume", kAudioUnitParameterUnit_Decibels, -36, 6, 0, kFineFlags},
+      {"Arpejo", kAudioUnitParameterUnit_Boolean, 0, 1, 0, kCoarseFlags},
+      {"Arpejo: modo", kAudioUnitParameterUnit_Indexed, 0, 5, 0, kCoarseFlags},
+      {"Arpejo: ritmo", kAudioUnitParameterUnit_Indexed, 0, 5, 3, kCoarseFlags},
+      {"Arpejo: oitavas", kAudioUnitParameterUnit_Indexed, 1, 3, 1, kCoarseFlags},
+      {"Arpejo: swing", kAudioUnitParameterUnit_Percent, 0, 100, 0, kFineFlags},
+      {"Arpejo: segurar", kAudioUnitParameterUnit_Boolean, 0, 1, 0, kCoarseFlags},
   };
-  for (AudioUnitElement id = 0; id < 14; ++id) {
-    AudioUnitParameterInfo info{};
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, id), noErr);
-    EXPECT_STREQ(info.name, rows[id].name);
-    EXPECT_EQ(info.unit, rows[id].unit);
-    EXPECT_EQ(info.minValue, rows[id].min);
-    EXPECT_EQ(info.maxValue, rows[id].max);
-    EXPECT_EQ(info.defaultValue, rows[id].def);
-    const bool highResolution = id <= 7 || id == 12;
-    EXPECT_EQ(info.flags, 0xC8000000u | (highResolution ? 0x800000u : 0u)) << id;
-    EXPECT_EQ(u.param(id), rows[id].def);
-  }
-  AudioUnitParameterInfo info{};
-  EXPECT_EQ(u.get(kAudioUnitProperty_ParameterInfo, info, kAudioUnitScope_Global, 14), kAudioUnitErr_InvalidParameter);
+  expectParameterTable(u, rows);
 }
 
 TEST(TinelaComponent, ValueNamesOfModeAndRhythmOnly) {
@@ -369,53 +329,36 @@ TEST(TinelaComponent, NoteJoinsBeforeAStepOnTheSameSample) {
 }
 
 TEST(TinelaComponent, StepsFollowTheHostTempoAndTransport) {
-  {  // stopped: the clock runs free from the key at the tempo the host reports
+  const struct {
+    const char* what;
+    double tempo;
+    bool playing;
+    double beat;
+    OSStatus tempoStatus;
+    long frames;
+    std::vector<long> strikes;
+  } cases[] = {
+      {"stopped: the clock runs free from the key at the tempo the host reports", 60, false, 0, noErr, 30000,
+       {0, 12000, 24000}},
+      {"playing: on the host's grid, a key 60 % into a step waiting for the next", 120, true, 1.15, noErr, 12000,
+       {2400, 8400}},
+      {"a failing beat-and-tempo answer: tempo 120 and stopped, whatever the transport says", 90, true, 1.15, -1,
+       8000, {0, 6000}},
+      // A beat beyond any song is no position: as if stopped.
+      {"beat 1e19", 60, true, 1e19, noErr, 30000, {0, 12000, 24000}},
+      {"beat 2^40", 60, true, 0x1p40, noErr, 30000, {0, 12000, 24000}},
+  };
+  for (const auto& c : cases) {
     Rig r;
-    r.clock.tempo = 60;
+    r.clock.tempo = c.tempo;
+    r.clock.playing = c.playing;
+    r.clock.beat = c.beat;
+    r.clock.tempoStatus = c.tempoStatus;
     r.u.setParam(kArpejo, 1);
     r.midi(0x90, 69, 127, 0);
-    const auto at = r.strikes(30000, 2);
-    ASSERT_EQ(at.size(), 3u);
-    EXPECT_TRUE(inChunk(at[0], 0));
-    EXPECT_TRUE(inChunk(at[1], 12000));
-    EXPECT_TRUE(inChunk(at[2], 24000));
-  }
-  {  // playing: on the host's grid, a key 60 % into a step waiting for the next
-    Rig r;
-    r.clock.playing = true;
-    r.clock.beat = 1.15;
-    r.u.setParam(kArpejo, 1);
-    r.midi(0x90, 69, 127, 0);
-    const auto at = r.strikes(12000, 2);
-    ASSERT_EQ(at.size(), 2u);
-    EXPECT_TRUE(inChunk(at[0], 2400));
-    EXPECT_TRUE(inChunk(at[1], 8400));
-  }
-  {  // a failing beat-and-tempo answer: tempo 120 and stopped, whatever the transport says
-    Rig r;
-    r.clock.playing = true;
-    r.clock.beat = 1.15;
-    r.clock.tempo = 90;
-    r.clock.beatStatus = -1;
-    r.u.setParam(kArpejo, 1);
-    r.midi(0x90, 69, 127, 0);
-    const auto at = r.strikes(8000, 2);
-    ASSERT_EQ(at.size(), 2u);
-    EXPECT_TRUE(inChunk(at[0], 0));
-    EXPECT_TRUE(inChunk(at[1], 6000));
-  }
-  for (double beyond : {1e19, 0x1p40}) {  // a beat beyond any song is no position: as if stopped
-    Rig r;
-    r.clock.playing = true;
-    r.clock.beat = beyond;
-    r.clock.tempo = 60;
-    r.u.setParam(kArpejo, 1);
-    r.midi(0x90, 69, 127, 0);
-    const auto at = r.strikes(30000, 2);
-    ASSERT_EQ(at.size(), 3u) << beyond;
-    EXPECT_TRUE(inChunk(at[0], 0));
-    EXPECT_TRUE(inChunk(at[1], 12000));
-    EXPECT_TRUE(inChunk(at[2], 24000));
+    const auto at = r.strikes(c.frames, 2);
+    ASSERT_EQ(at.size(), c.strikes.size()) << c.what;
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_TRUE(inChunk(at[i], c.strikes[i])) << c.what;
   }
 }
 

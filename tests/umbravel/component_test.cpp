@@ -7,6 +7,7 @@
 #include "framework/component/Properties.h"
 #include "plugins/umbravel/importa.h"
 #include "plugins/umbravel/UmbravelTables.h"
+#include "tests/support/HostClock.h"
 #include "tests/support/alloc_trap.h"
 #include "tests/umbravel/fixtures.h"
 #include "tests/umbravel/umbravel_host.h"
@@ -272,15 +273,8 @@ TEST(UmbravelComponent, BypassGlidesToDryInTheEngineAndNoTempoIsAsked) {
     io.in[0][i] = std::sin(float(i) * 0.05f);
     io.in[1][i] = std::cos(float(i) * 0.07f);
   }
-  int tempoCalls = 0;
-  HostCallbackInfo host{};
-  host.hostUserData = &tempoCalls;
-  host.beatAndTempoProc = [](void* ref, Float64*, Float64* tempo) -> OSStatus {
-    ++*static_cast<int*>(ref);
-    *tempo = 90;
-    return noErr;
-  };
-  u.set(kAudioUnitProperty_HostCallbacks, host);
+  vorlano::test::HostClock host{.tempo = 90};
+  u.set(kAudioUnitProperty_HostCallbacks, host.callbacks(false));
   u.set(kAudioUnitProperty_SetRenderCallback, io.callback(), kAudioUnitScope_Input);
   u.setParam(umbravel::kMix, 100);
   ASSERT_EQ(AudioUnitInitialize(u), noErr);
@@ -295,7 +289,7 @@ TEST(UmbravelComponent, BypassGlidesToDryInTheEngineAndNoTempoIsAsked) {
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < 441; ++i) ASSERT_NEAR(io.out[c][i], io.in[c][i], 1e-3f) << c << " " << i;
   }
-  EXPECT_EQ(tempoCalls, 0);
+  EXPECT_EQ(host.tempoAsks, 0);
 }
 
 TEST(UmbravelComponent, RealTimeRenderNeitherAllocatesNorLocks) {

@@ -25,6 +25,7 @@
 #include "plugins/umbravel/editor/UmbravelStage.h"
 #include "plugins/umbravel/editor/UmbravelViewFactory.h"
 #include "platform/ui/x11/xdnd.h"
+#include "tests/support/EditRecorder.h"
 #include "tests/support/fake_choosers.h"
 #include "tests/support/xdnd_source.h"
 #include "tests/support/xvfb.h"
@@ -36,16 +37,10 @@ namespace {
 using namespace umbravel::editor;
 using umbravel::kLugar;
 
-// One recorded parameter event: type (0 set, 1 begin, 2 end), parameter, value.
-struct Edit {
-  AudioUnitEventType type;
-  AudioUnitParameterID id;
-  float value;
-  friend bool operator==(const Edit&, const Edit&) = default;
-};
-constexpr AudioUnitEventType kBegin = kAudioUnitEvent_BeginParameterChangeGesture;
-constexpr AudioUnitEventType kSet = kAudioUnitEvent_ParameterValueChange;
-constexpr AudioUnitEventType kEnd = kAudioUnitEvent_EndParameterChangeGesture;
+using vorlano::test::Edit;
+using vorlano::test::kBegin;
+using vorlano::test::kEnd;
+using vorlano::test::kSet;
 
 // The one gesture an import that the component took sends: room 0 selected inside it.
 const std::vector<Edit> kImportGesture = {{kBegin, 0, 0}, {kSet, 0, 0}, {kEnd, 0, 0}};
@@ -55,27 +50,14 @@ class UmbravelEditor : public ::testing::Test {
   void SetUp() override {
     drain();
     ASSERT_EQ(AudioUnitInitialize(unit.au), noErr);
-    ASSERT_EQ(AUEventListenerCreateWithDispatchQueue(
-                  &listener, 0, 0, dispatch_get_main_queue(),
-                  [this](void*, const AudioUnitEvent* e, UInt64, AudioUnitParameterValue v) {
-                    edits.push_back({e->mEventType, e->mArgument.mParameter.mParameterID, v});
-                  }),
-              noErr);
-    for (AudioUnitParameterID id = 0; id < umbravel::kParamCount; ++id)
-      for (AudioUnitEventType t : {kBegin, kSet, kEnd}) {
-        AudioUnitEvent e{};
-        e.mEventType = t;
-        e.mArgument.mParameter = {unit.au, id, kAudioUnitScope_Global, 0};
-        ASSERT_EQ(AUEventListenerAddEventType(listener, nullptr, &e), noErr);
-      }
+    events.emplace(unit.au, umbravel::kParamCount);
     open();
   }
   void TearDown() override {
     ui::OpenPanel::setResponder(nullptr);
     window.reset();
     panel.reset();
-    drain();
-    AUListenerDispose(listener);
+    events.reset();
     ui::setAccessibilityDisplayShouldReduceMotion(false);
   }
 
@@ -89,12 +71,7 @@ class UmbravelEditor : public ::testing::Test {
     }
   }
   void tick() { ui::RunLoop::main().runFor(vorlano::editor::kRefreshInterval); }
-  std::vector<Edit> takeEdits() {
-    drain();
-    std::vector<Edit> out;
-    out.swap(edits);
-    return out;
-  }
+  std::vector<Edit> takeEdits() { return events->take(); }
   // The centre of a view's frame, in window coordinates (the panel is at the window's origin).
   ui::Point centreOf(const ui::View& v) const { return window->pointFromTopLeft(v.frame().center()); }
   void click(const ui::View& v) {
@@ -120,8 +97,7 @@ class UmbravelEditor : public ::testing::Test {
 
   fixtures::Folder dir;
   umbravelhost::Reverb unit;
-  AUEventListenerRef listener = nullptr;
-  std::vector<Edit> edits;
+  std::optional<vorlano::test::EditRecorder> events;
   std::shared_ptr<UmbravelPanel_vst3> panel;
   std::unique_ptr<ui::Window> window;
 };
@@ -317,7 +293,7 @@ TEST_F(UmbravelEditor, TheDesktopsChooserImportsAndItsAbsenceShowsTheFailure) {
   desktop.install("zenity", "echo '" + file + "'");
   takeEdits();
   click(panel->target());
-  ASSERT_TRUE(vorlano::test::drainUntil([&] { return !edits.empty(); }, [] { drain(); }));
+  ASSERT_TRUE(vorlano::test::drainUntil([&] { return !events->sent().empty(); }, [] { drain(); }));
   EXPECT_EQ(takeEdits(), kImportGesture);
   tick();
   EXPECT_EQ(panel->target().texto(), "♪ escolhido");
@@ -461,7 +437,7 @@ TEST_F(UmbravelEditor, RandomiserSendsOneGesturePerParameterItDraws) {
   for (AudioUnitParameterID id = 0; id < 9; ++id) {
     SCOPED_TRACE(id);
     EXPECT_EQ(e[3 * id], (Edit{kBegin, id, 0}));
-    EXPECT_EQ(e[3 * id + 1].type, kSet);
+    EXPECT_EQ(e[3 * id + 1].kind, kSet);
     EXPECT_EQ(e[3 * id + 1].id, id);
     EXPECT_EQ(e[3 * id + 1].value, unit.param(id));
     EXPECT_EQ(e[3 * id + 2], (Edit{kEnd, id, 0}));
