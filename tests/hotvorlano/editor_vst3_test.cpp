@@ -16,60 +16,38 @@
 
 namespace {
 
-using editortest::EditorHost;
-using editortest::Module;
-using Pixel = ui::Snapshot::Pixel;
+using namespace editortest;
 
 Module& hotBundle() { return vorlano::test::bundleModule(VORLANO_HOTVORLANO_BUNDLE); }
 
 constexpr ui::Rect kFreak{712, 30, 136, 46};
 
-bool near(const Pixel& p, uint32_t rgb, int tolerance = 14) {
-  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
-  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
-}
-Pixel at(const ui::Snapshot& s, ui::Point p) { return s.at(int(p.x), int(p.y)); }
-
-template <class Test>
-int count(const ui::Snapshot& s, const ui::Rect& r, Test test) {
-  int n = 0;
-  for (int y = int(r.minY()); y < int(r.maxY()); ++y)
-    for (int x = int(r.minX()); x < int(r.maxX()); ++x) n += test(s.at(x, y));
-  return n;
-}
-
 TEST(HotVorlanoEditorVst3, FirstFrameAtTheDefaults) {
-  EditorHost host(hotBundle());
-  ASSERT_TRUE(host.ok()) << host.error();
-  const ui::Snapshot s = host.editor().render();
-  ASSERT_EQ(s.width, 960);
-  ASSERT_EQ(s.height, 640);
-  const editortest::GoldenCheck check =
-      editortest::checkGolden(s, std::string(VORLANO_HOTVORLANO_GOLDEN_DIR) + "/hotvorlano_panel_defaults_1x.png");
-  EXPECT_FALSE(check.missing) << "no stored picture (VORLANO_UPDATE_GOLDEN=1 writes it)";
-  EXPECT_TRUE(check.passed()) << check.differing << " pixels differ, " << check.allowed << " allowed";
+  const std::string golden = std::string(VORLANO_HOTVORLANO_GOLDEN_DIR) + "/hotvorlano_panel_defaults_1x.png";
+  ui::Snapshot s;
+  ASSERT_NO_FATAL_FAILURE(firstFrame(hotBundle(), 960, 640, golden, s));
 
   // The title's cream face across the top.
-  EXPECT_GT(count(s, {36, 5, 634, 95}, [](const Pixel& p) { return near(p, 0xFFF6DC, 24); }), 5000) << "title";
+  EXPECT_GT(creamIn(s, {36, 5, 634, 95}), 5000) << "title";
   // The cabinet: its dark box between the grille lines, the left eye's dark pupil and cream white.
-  EXPECT_TRUE(near(at(s, {38, 122}), 0x2A0A2E)) << "box";
-  EXPECT_TRUE(near(at(s, {162, 219}), 0x1A0420)) << "pupil";
-  EXPECT_TRUE(near(at(s, {238, 232}), 0xFFF6DC)) << "white of the eye";
+  EXPECT_TRUE(near(at(s, {38, 122}), 0x2A0A2E, 14)) << "box";
+  EXPECT_TRUE(near(at(s, {162, 219}), 0x1A0420, 14)) << "pupil";
+  EXPECT_TRUE(near(at(s, {238, 232}), 0xFFF6DC, 14)) << "white of the eye";
   // The name plate says the default model on its dark face with a yellow rim.
   EXPECT_TRUE(near(at(s, {279, 147}), 0xFFD000, 40)) << "plate rim";
-  EXPECT_TRUE(near(at(s, {322, 131}), 0x1A0533)) << "plate face";
+  EXPECT_TRUE(near(at(s, {322, 131}), 0x1A0533, 14)) << "plate face";
   EXPECT_GT(count(s, {287, 136, 70, 16}, [](const Pixel& p) { return near(p, 0xFFD000, 40); }), 40) << "CRUNCH";
   // The pink randomiser; the lower plate's yellow line.
-  EXPECT_TRUE(near(at(s, {kFreak.x() + 10, kFreak.midY()}), 0xFF1E8C)) << "SURTAR!";
-  EXPECT_TRUE(near(at(s, {21, 480}), 0xFFB000)) << "plate line";
+  EXPECT_TRUE(near(at(s, {kFreak.x() + 10, kFreak.midY()}), 0xFF1E8C, 14)) << "SURTAR!";
+  EXPECT_TRUE(near(at(s, {21, 480}), 0xFFB000, 14)) << "plate line";
   // Selected pills in their rows' tints, the others idle.
-  EXPECT_TRUE(near(at(s, {52, 543}), 0xFFD000)) << "Picote Sem";
-  EXPECT_TRUE(near(at(s, {103, 543}), 0x4A1440)) << "Picote 1/4";
-  EXPECT_TRUE(near(at(s, {264, 543}), 0xFF5A36)) << "Válvula";
-  EXPECT_TRUE(near(at(s, {856, 543}), 0xFF4FA3)) << "Crunch";
-  EXPECT_TRUE(near(at(s, {704, 543}), 0x4A1440)) << "Ampli Sem";
+  EXPECT_TRUE(near(at(s, {52, 543}), 0xFFD000, 14)) << "Picote Sem";
+  EXPECT_TRUE(near(at(s, {103, 543}), 0x4A1440, 14)) << "Picote 1/4";
+  EXPECT_TRUE(near(at(s, {264, 543}), 0xFF5A36, 14)) << "Válvula";
+  EXPECT_TRUE(near(at(s, {856, 543}), 0xFF4FA3, 14)) << "Crunch";
+  EXPECT_TRUE(near(at(s, {704, 543}), 0x4A1440, 14)) << "Ampli Sem";
   // The flanger picture's face; the big yellow caption of HOT.
-  EXPECT_TRUE(near(at(s, {430, 540}), 0x4A1440)) << "wave";
+  EXPECT_TRUE(near(at(s, {430, 540}), 0x4A1440, 14)) << "wave";
   EXPECT_GT(count(s, {648, 108, 180, 40}, [](const Pixel& p) { return near(p, 0xFFB000, 30); }), 250) << "HOT";
 }
 

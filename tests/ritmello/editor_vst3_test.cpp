@@ -16,32 +16,18 @@
 
 namespace {
 
-using editortest::EditorHost;
-using editortest::Module;
 using vorlano::host::HostEdit;
-using Pixel = ui::Snapshot::Pixel;
+using namespace editortest;
 
 Module& ritmelloBundle() { return vorlano::test::bundleModule(VORLANO_RITMELLO_BUNDLE); }
 
 constexpr ui::Point kGrid{40, 202};
 ui::Point cellCentre(int row, int step) { return {kGrid.x + 246 + 41 * step + 20.5, kGrid.y + 34 * row + 17}; }
 
-bool near(const Pixel& p, uint32_t rgb, int tolerance = 12) {
-  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
-  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
-}
-Pixel at(const ui::Snapshot& s, ui::Point p) { return s.at(int(p.x), int(p.y)); }
-
 TEST(RitmelloEditorVst3, FirstFrameAtTheDefaults) {
-  EditorHost host(ritmelloBundle());
-  ASSERT_TRUE(host.ok()) << host.error();
-  const ui::Snapshot s = host.editor().render();
-  ASSERT_EQ(s.width, 1040);
-  ASSERT_EQ(s.height, 780);
-  const editortest::GoldenCheck check =
-      editortest::checkGolden(s, std::string(VORLANO_RITMELLO_GOLDEN_DIR) + "/ritmello_panel_defaults_1x.png");
-  EXPECT_FALSE(check.missing) << "no stored picture (VORLANO_UPDATE_GOLDEN=1 writes it)";
-  EXPECT_TRUE(check.passed()) << check.differing << " pixels differ, " << check.allowed << " allowed";
+  const std::string golden = std::string(VORLANO_RITMELLO_GOLDEN_DIR) + "/ritmello_panel_defaults_1x.png";
+  ui::Snapshot s;
+  ASSERT_NO_FATAL_FAILURE(firstFrame(ritmelloBundle(), 1040, 780, golden, s));
 
   // The lit buttons in their colours, the unlit ones dark; the first brush lit.
   EXPECT_TRUE(near(at(s, {528 + 12, 120}), 0x35D0E8)) << "GROOVE NOVO";

@@ -13,27 +13,14 @@
 
 namespace {
 
-using editortest::EditorHost;
-using editortest::Module;
-using Pixel = ui::Snapshot::Pixel;
+using namespace editortest;
 
 Module& slidoraBundle() { return vorlano::test::bundleModule(VORLANO_SLIDORA_BUNDLE); }
 
-bool near(const Pixel& p, uint32_t rgb, int tolerance = 12) {
-  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
-  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
-}
-
 TEST(SlidoraEditorVst3, FirstFrameAtTheDefaults) {
-  EditorHost host(slidoraBundle());
-  ASSERT_TRUE(host.ok()) << host.error();
-  const ui::Snapshot s = host.editor().render();
-  ASSERT_EQ(s.width, 1000);
-  ASSERT_EQ(s.height, 780);
-  const editortest::GoldenCheck check =
-      editortest::checkGolden(s, std::string(VORLANO_SLIDORA_GOLDEN_DIR) + "/slidora_panel_defaults_1x.png");
-  EXPECT_FALSE(check.missing) << "no stored picture (VORLANO_UPDATE_GOLDEN=1 writes it)";
-  EXPECT_TRUE(check.passed()) << check.differing << " pixels differ, " << check.allowed << " allowed";
+  const std::string golden = std::string(VORLANO_SLIDORA_GOLDEN_DIR) + "/slidora_panel_defaults_1x.png";
+  ui::Snapshot s;
+  ASSERT_NO_FATAL_FAILURE(firstFrame(slidoraBundle(), 1000, 780, golden, s));
 
   // The slide's gradient starts on the first palette colour (pink) below its white top strip and
   // runs through yellow a seventh of a third of the way along.
@@ -42,10 +29,7 @@ TEST(SlidoraEditorVst3, FirstFrameAtTheDefaults) {
   const int c3 = 16 + 22 + 616;
   EXPECT_LT(std::max({s.at(c3, 684 + 60).r, s.at(c3, 684 + 60).g}), 80) << "C3 line";
   // The title's cream face in the top left, the horn's brass across the middle.
-  int cream = 0;
-  for (int y = 40; y < 130; ++y)
-    for (int x = 34; x < 420; ++x) cream += near(s.at(x, y), 0xFFF6DC, 20);
-  EXPECT_GT(cream, 3000) << "title";
+  EXPECT_GT(creamIn(s, {34, 40, 386, 90}, 1, 20), 3000) << "title";
   EXPECT_TRUE(near(s.at(1000 / 2 - 100, 117 + 250 * 200 / 500 + 2), 0xE8B03A, 60)) << "horn";
   // No marker before the engine has played.
   const Pixel mid = s.at(16 + 484, 684 + 70);

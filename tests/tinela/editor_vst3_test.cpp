@@ -17,27 +17,14 @@
 
 namespace {
 
-using editortest::EditorHost;
-using editortest::Module;
-using Pixel = ui::Snapshot::Pixel;
+using namespace editortest;
 
 Module& tinelaBundle() { return vorlano::test::bundleModule(VORLANO_TINELA_BUNDLE); }
 
-bool near(const Pixel& p, uint32_t rgb, int tolerance = 14) {
-  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
-  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
-}
-
 TEST(TinelaEditorVst3, FirstFrameAtTheDefaults) {
-  EditorHost host(tinelaBundle());
-  ASSERT_TRUE(host.ok()) << host.error();
-  const ui::Snapshot s = host.editor().render();
-  ASSERT_EQ(s.width, 940);
-  ASSERT_EQ(s.height, 706);
-  const editortest::GoldenCheck check =
-      editortest::checkGolden(s, std::string(VORLANO_TINELA_GOLDEN_DIR) + "/tinela_panel_defaults_1x.png");
-  EXPECT_FALSE(check.missing) << "no stored picture (VORLANO_UPDATE_GOLDEN=1 writes it)";
-  EXPECT_TRUE(check.passed()) << check.differing << " pixels differ, " << check.allowed << " allowed";
+  const std::string golden = std::string(VORLANO_TINELA_GOLDEN_DIR) + "/tinela_panel_defaults_1x.png";
+  ui::Snapshot s;
+  ASSERT_NO_FATAL_FAILURE(firstFrame(tinelaBundle(), 940, 706, golden, s));
 
   // The picture from the bundle's resources: a silver tine on tine 3's line (x 310 units, at
   // scale 484 / 847) and the wooden board beside it.
@@ -65,14 +52,14 @@ TEST(TinelaEditorVst3, FirstFrameAtTheDefaults) {
     const double a = (135 + 270 * t / 12.0) * M_PI / 180;
     return s.at(int(std::lround(frame.x() + 55 + 33 * std::cos(a))), int(std::lround(frame.y() + 58 + 33 * std::sin(a))));
   };
-  EXPECT_TRUE(near(tickAt({34, 214, 110, 116}, 9), 0xE0901F)) << "lit tick";
-  EXPECT_TRUE(near(tickAt({34, 214, 110, 116}, 10), 0x5B3520)) << "dark tick";
-  EXPECT_TRUE(near(tickAt({34, 358, 110, 116}, 0), 0x5B3520)) << "Chocalho at 0";
+  EXPECT_TRUE(near(tickAt({34, 214, 110, 116}, 9), 0xE0901F, 14)) << "lit tick";
+  EXPECT_TRUE(near(tickAt({34, 214, 110, 116}, 10), 0x5B3520, 14)) << "dark tick";
+  EXPECT_TRUE(near(tickAt({34, 358, 110, 116}, 0), 0x5B3520, 14)) << "Chocalho at 0";
   // The knob's ink pointer near its centre, the amber body around it.
   EXPECT_TRUE(near(s.at(89, 272 + 30), 0x4A2412, 60) || s.at(89, 302).r > 100) << "body";
   // "Arpejo" is off: its plate brown at full strength; "Sobe" (selected mode) amber at 55 %.
   const Pixel arpejo = s.at(40 + 100, 574 + 4);
-  EXPECT_TRUE(near(arpejo, 0x5B3520)) << "Arpejo plate";
+  EXPECT_TRUE(near(arpejo, 0x5B3520, 14)) << "Arpejo plate";
   const Pixel sobe = s.at(236 + 60, 574 + 4);
   EXPECT_GT(sobe.r, 100) << "Sobe dimmed amber";
   EXPECT_LT(sobe.r, 0xE0 - 20) << "Sobe dimmed amber";
@@ -97,8 +84,8 @@ TEST(TinelaEditorVst3, ArpejoClickIsOneGestureAndUndims) {
   ASSERT_FALSE(gestures[0].performs.empty());
   EXPECT_EQ(gestures[0].performs.back(), 1.0);
   const ui::Snapshot s = host.editor().render();
-  EXPECT_TRUE(near(s.at(40 + 100, 574 + 4), 0xE0901F)) << "Arpejo selected";
-  EXPECT_TRUE(near(s.at(236 + 60, 574 + 4), 0xE0901F)) << "Sobe at full strength";
+  EXPECT_TRUE(near(s.at(40 + 100, 574 + 4), 0xE0901F, 14)) << "Arpejo selected";
+  EXPECT_TRUE(near(s.at(236 + 60, 574 + 4), 0xE0901F, 14)) << "Sobe at full strength";
 }
 
 // A drag across the picture strikes every tine it crosses: once the host has processed the

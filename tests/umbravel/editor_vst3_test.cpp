@@ -18,10 +18,8 @@
 
 namespace {
 
-using editortest::EditorHost;
-using editortest::Module;
 using vorlano::host::HostEdit;
-using Pixel = ui::Snapshot::Pixel;
+using namespace editortest;
 
 Module& umbravelBundle() { return vorlano::test::bundleModule(VORLANO_UMBRAVEL_BUNDLE); }
 
@@ -39,38 +37,12 @@ ui::Point onArc(const ui::Rect& frame, double radius, double f) {
   return {c.x + 1.2 * radius * std::cos(a), c.y + 1.2 * radius * std::sin(a)};
 }
 
-bool near(const Pixel& p, uint32_t rgb, int tolerance = 12) {
-  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
-  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
-}
-Pixel at(const ui::Snapshot& s, ui::Point p) { return s.at(int(p.x), int(p.y)); }
-int brightest(const Pixel& p) { return std::max({p.r, p.g, p.b}); }
-
-template <class Test>
-int count(const ui::Snapshot& s, const ui::Rect& r, Test test) {
-  int n = 0;
-  for (int y = int(r.minY()); y < int(r.maxY()); ++y)
-    for (int x = int(r.minX()); x < int(r.maxX()); ++x) n += test(s.at(x, y));
-  return n;
-}
-int creamIn(const ui::Snapshot& s, const ui::Rect& r) {
-  return count(s, r, [](const Pixel& p) { return near(p, 0xFFF6DC, 24); });
-}
-
-void compareWithGolden(const ui::Snapshot& s, const std::string& name) {
-  const editortest::GoldenCheck check =
-      editortest::checkGolden(s, std::string(VORLANO_UMBRAVEL_GOLDEN_DIR) + "/" + name);
-  EXPECT_FALSE(check.missing) << "no stored picture " << name << " (VORLANO_UPDATE_GOLDEN=1 writes it)";
-  EXPECT_TRUE(check.passed()) << name << ": " << check.differing << " pixels differ, " << check.allowed << " allowed";
-}
+// A stored picture of this panel.
+std::string golden(const std::string& name) { return std::string(VORLANO_UMBRAVEL_GOLDEN_DIR) + "/" + name; }
 
 TEST(UmbravelEditorVst3, FirstFrameAtTheDefaults) {
-  EditorHost host(umbravelBundle());
-  ASSERT_TRUE(host.ok()) << host.error();
-  const ui::Snapshot s = host.editor().render();
-  ASSERT_EQ(s.width, 900);
-  ASSERT_EQ(s.height, 680);
-  compareWithGolden(s, "umbravel_panel_defaults_1x.png");
+  ui::Snapshot s;
+  ASSERT_NO_FATAL_FAILURE(firstFrame(umbravelBundle(), 900, 680, golden("umbravel_panel_defaults_1x.png"), s));
 
   // The title's cream face across the top, shrinking to the right.
   EXPECT_GT(creamIn(s, {34, 5, 300, 105}), 6000) << "title, left";

@@ -1,6 +1,11 @@
 #include "tests/editor/host/Golden.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
+
+#include "tests/editor/host/EditorHost.h"
 
 namespace editortest {
 
@@ -28,6 +33,35 @@ GoldenCheck checkGolden(const ui::Snapshot& s, const std::string& path) {
   check.differing = differingPixels(s, golden);
   check.allowed = s.width * s.height / 1000;
   return check;
+}
+
+void expectGolden(const ui::Snapshot& s, const std::string& path) {
+  const GoldenCheck check = checkGolden(s, path);
+  EXPECT_FALSE(check.missing) << "no stored picture " << path << " (VORLANO_UPDATE_GOLDEN=1 writes it)";
+  EXPECT_TRUE(check.passed()) << path << ": " << check.differing << " pixels differ, " << check.allowed << " allowed";
+}
+
+void firstFrame(vorlano::host::Module& module, int width, int height, const std::string& goldenPath,
+                ui::Snapshot& frame) {
+  EditorHost host(module);
+  ASSERT_TRUE(host.ok()) << host.error();
+  frame = host.editor().render();
+  ASSERT_EQ(frame.width, width);
+  ASSERT_EQ(frame.height, height);
+  expectGolden(frame, goldenPath);
+}
+
+bool near(const Pixel& p, uint32_t rgb, int tolerance) {
+  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
+  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
+}
+
+int brightest(const Pixel& p) { return std::max({p.r, p.g, p.b}); }
+
+Pixel at(const ui::Snapshot& s, ui::Point p, double scale) { return s.at(int(p.x * scale), int(p.y * scale)); }
+
+int creamIn(const ui::Snapshot& s, const ui::Rect& r, double scale, int tolerance) {
+  return count(s, r, [&](const Pixel& p) { return near(p, 0xFFF6DC, tolerance); }, scale);
 }
 
 }  // namespace editortest

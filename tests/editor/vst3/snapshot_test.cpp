@@ -10,51 +10,27 @@
 namespace editortest {
 namespace {
 
-using Pixel = ui::Snapshot::Pixel;
-
-bool near(const Pixel& p, uint32_t rgb, int tolerance = 10) {
-  auto close = [&](int a, uint32_t b) { return std::abs(a - int(b & 255)) <= tolerance; };
-  return p.a == 255 && close(p.r, rgb >> 16) && close(p.g, rgb >> 8) && close(p.b, rgb);
-}
-
-// Pixels of a rectangle (in points) that are nearly cream, the colour of captions and values.
-int creamIn(const ui::Snapshot& s, const ui::Rect& r, double scale) {
-  int n = 0;
-  for (int y = int(r.minY() * scale); y < int(r.maxY() * scale); ++y)
-    for (int x = int(r.minX() * scale); x < int(r.maxX() * scale); ++x) n += near(s.at(x, y), 0xFFF6DC, 24);
-  return n;
-}
-
 // A point on a knob's arc ring at position f of its travel.
 ui::Point onArc(ui::Point centre, double radius, double f) {
   const double a = ui::degrees(135 + 270 * f);
   return {centre.x + 1.2 * radius * std::cos(a), centre.y + 1.2 * radius * std::sin(a)};
 }
 
-Pixel at(const ui::Snapshot& s, ui::Point p, double scale) { return s.at(int(p.x * scale), int(p.y * scale)); }
-
-void compareWithGolden(const ui::Snapshot& s, const std::string& name) {
-  const GoldenCheck check = checkGolden(s, std::string(VORLANO_EDITOR_GOLDEN_DIR) + "/" + name);
-  EXPECT_FALSE(check.missing) << "no stored picture " << name << " (VORLANO_UPDATE_GOLDEN=1 writes it)";
-  EXPECT_TRUE(check.passed()) << name << ": " << check.differing << " pixels differ, " << check.allowed << " allowed";
-}
+// A stored picture of the test panel.
+std::string golden(const std::string& name) { return std::string(VORLANO_EDITOR_GOLDEN_DIR) + "/" + name; }
 
 TEST(EditorSnapshot, FirstFrameAtTheDefaults) {
-  EditorHost host(testEffect());
-  ASSERT_TRUE(host.ok()) << host.error();
-  const ui::Snapshot s = host.editor().render();
-  ASSERT_EQ(s.width, 600);
-  ASSERT_EQ(s.height, 420);
-  compareWithGolden(s, "test_panel_defaults_1x.png");
+  ui::Snapshot s;
+  ASSERT_NO_FATAL_FAILURE(firstFrame(testEffect(), 600, 420, golden("test_panel_defaults_1x.png"), s));
 
   // Ganho at 0 dB: the yellow value arc runs from the lower left to the top, the track beyond.
-  EXPECT_TRUE(near(at(s, onArc(kGanho, 50, 0.25), 1), 0xFFD000)) << "value arc";
-  EXPECT_TRUE(near(at(s, onArc(kGanho, 50, 0.75), 1), 0x1D4A5C)) << "track";
+  EXPECT_TRUE(near(at(s, onArc(kGanho, 50, 0.25), 1), 0xFFD000, 10)) << "value arc";
+  EXPECT_TRUE(near(at(s, onArc(kGanho, 50, 0.75), 1), 0x1D4A5C, 10)) << "track";
   // Mix at 100 %: its pink arc reaches the lower right.
-  EXPECT_TRUE(near(at(s, onArc(kMix, 27, 0.97), 1), 0xFF1E8C)) << "full arc";
+  EXPECT_TRUE(near(at(s, onArc(kMix, 27, 0.97), 1), 0xFF1E8C, 10)) << "full arc";
   // The selected pill "Limpo" is filled with its tint, the others idle.
-  EXPECT_TRUE(near(at(s, {testeditor::kPillFrames[0].x() + 14, testeditor::kPillFrames[0].midY()}, 1), 0x16C7B0));
-  EXPECT_TRUE(near(at(s, {testeditor::kPillFrames[2].x() + 14, testeditor::kPillFrames[2].midY()}, 1), 0x123A4A));
+  EXPECT_TRUE(near(at(s, {testeditor::kPillFrames[0].x() + 14, testeditor::kPillFrames[0].midY()}, 1), 0x16C7B0, 10));
+  EXPECT_TRUE(near(at(s, {testeditor::kPillFrames[2].x() + 14, testeditor::kPillFrames[2].midY()}, 1), 0x123A4A, 10));
   // Captions and values are written where they belong; the title stands at the top.
   const ui::Rect ganho = testeditor::kGanhoFrame;
   EXPECT_GT(creamIn(s, {ganho.x() + 40, ganho.maxY() - 24, ganho.width() - 80, 20}, 1), 40) << "value text";
@@ -75,7 +51,7 @@ void otherSettings(vorlano::host::Instance& i) {
 TEST(EditorSnapshot, FirstFrameOfOtherSettings) {
   EditorHost host(testEffect(), 1, otherSettings);
   ASSERT_TRUE(host.ok()) << host.error();
-  compareWithGolden(host.editor().render(), "test_panel_settings_1x.png");
+  expectGolden(host.editor().render(), golden("test_panel_settings_1x.png"));
 }
 
 // At twice the backing scale the same picture has twice the pixels in each direction.
@@ -85,11 +61,11 @@ TEST(EditorSnapshot, TwiceTheScale) {
   const ui::Snapshot s = host.editor().render();
   ASSERT_EQ(s.width, 1200);
   ASSERT_EQ(s.height, 840);
-  EXPECT_TRUE(near(at(s, onArc(kGanho, 50, 0.7), 2), 0xFFD000));
-  EXPECT_TRUE(near(at(s, onArc(kGanho, 50, 0.8), 2), 0x1D4A5C));
-  EXPECT_TRUE(near(at(s, onArc(kMix, 27, 0.03), 2), 0x1D4A5C)) << "no value arc at the minimum";
-  EXPECT_TRUE(near(at(s, {testeditor::kPillFrames[2].x() + 14, testeditor::kPillFrames[2].midY()}, 2), 0x16C7B0));
-  EXPECT_TRUE(near(at(s, {testeditor::kPillFrames[0].x() + 14, testeditor::kPillFrames[0].midY()}, 2), 0x123A4A));
+  EXPECT_TRUE(near(at(s, onArc(kGanho, 50, 0.7), 2), 0xFFD000, 10));
+  EXPECT_TRUE(near(at(s, onArc(kGanho, 50, 0.8), 2), 0x1D4A5C, 10));
+  EXPECT_TRUE(near(at(s, onArc(kMix, 27, 0.03), 2), 0x1D4A5C, 10)) << "no value arc at the minimum";
+  EXPECT_TRUE(near(at(s, {testeditor::kPillFrames[2].x() + 14, testeditor::kPillFrames[2].midY()}, 2), 0x16C7B0, 10));
+  EXPECT_TRUE(near(at(s, {testeditor::kPillFrames[0].x() + 14, testeditor::kPillFrames[0].midY()}, 2), 0x123A4A, 10));
 }
 
 }  // namespace
