@@ -28,12 +28,8 @@ struct Started : vorlano::test::StartedBundle {
   explicit Started(double rate = 48000, int maxBlock = 1024) : StartedBundle(hotVorlano(), rate, maxBlock) {}
 };
 
-TEST(HotVorlanoBundle, DescribesItself) {
-  vorlano::test::expectClassInfo(hotVorlano(), "TOVWORLDHotVVST3", "Hot Vorlano",
-                                 "Fx|Distortion|Modulation", "1.0.0");
-  void* obj = nullptr;
-  EXPECT_EQ(hotVorlano().factory()->queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
-
+// What a started object shows a host (what a scan shows of its class: tests/vst3/products_test.cpp).
+TEST(HotVorlanoBundle, ParameterList) {
   Started s;
   const auto params = s.instance->parameters();
   ASSERT_EQ(params.size(), 16u);

@@ -25,12 +25,8 @@ struct Started : vorlano::test::StartedBundle {
   explicit Started(double rate = 48000, int maxBlock = 1024) : StartedBundle(murkett(), rate, maxBlock) {}
 };
 
-TEST(MurkettBundle, DescribesItself) {
-  vorlano::test::expectClassInfo(murkett(), "TOVWORLDMrKtVST3", "Delay Distort Tov",
-                                 "Fx|Delay|Distortion", "1.2.0");
-  void* obj = nullptr;
-  EXPECT_EQ(murkett().factory()->queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
-
+// What a started object shows a host (what a scan shows of its class: tests/vst3/products_test.cpp).
+TEST(MurkettBundle, ParametersLatencyAndTail) {
   Started s;
   const auto params = s.instance->parameters();
   ASSERT_EQ(params.size(), 7u);

@@ -30,24 +30,8 @@ Module& ritmello() {
   return *m;
 }
 
-TEST(RitmelloBundle, DescribesItself) {
-  sb::IPluginFactory& factory = *ritmello().factory();
-  sb::PClassInfo ci;
-  ASSERT_EQ(factory.getClassInfo(0, &ci), sb::kResultOk);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), "TOVWORLDRtMlVST3");
-  EXPECT_STREQ(ci.name, "Ritmello");
-  void* obj = nullptr;
-  ASSERT_EQ(factory.queryInterface(sb::IPluginFactory3::iid, &obj), sb::kResultOk);
-  auto* third = static_cast<sb::IPluginFactory3*>(obj);
-  sb::PClassInfo2 ci2;
-  ASSERT_EQ(third->getClassInfo2(0, &ci2), sb::kResultOk);
-  EXPECT_STREQ(ci2.subCategories, "Instrument|Sampler");
-  EXPECT_STREQ(ci2.version, "1.0.0");
-  sb::PClassInfoW wide;
-  ASSERT_EQ(third->getClassInfoUnicode(0, &wide), sb::kResultOk);
-  EXPECT_EQ(utf8(wide.name), "Ritmello");
-  EXPECT_EQ(utf8(wide.version), "1.0.0");
-
+// What a started object shows a host (what a scan shows of its class: tests/vst3/products_test.cpp).
+TEST(RitmelloBundle, ParametersLatencyAndTail) {
   Started s(ritmello());
   EXPECT_TRUE(s.instance->isInstrument());
   const auto params = s.instance->parameters();

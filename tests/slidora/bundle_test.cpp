@@ -11,6 +11,7 @@
 #include "tests/slidora/SlidoraRig.h"
 #include "tests/support/PitchEstimate.h"
 #include "tests/support/alloc_trap.h"
+#include "tests/support/bundle_fixture.h"
 #include "tools/host/libvst3host/Instance.h"
 #include "tools/host/libvst3host/Module.h"
 
@@ -24,49 +25,14 @@ namespace sv = Steinberg::Vst;
 constexpr sv::ParamID kMidi = 2000;      // + controller number
 constexpr sv::ParamID kPitchBend = 2129;
 
-Module& bundle() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_SLIDORA_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+Module& bundle() { return vorlano::test::bundleModule(VORLANO_SLIDORA_BUNDLE); }
 
-struct Started {
-  RunLoop loop;
-  HostApplication context{&loop};
-  HandlerRecorder handler;
-  std::unique_ptr<Instance> instance;
-  Started() {
-    std::string error;
-    instance = Instance::create(*bundle().factory(), error);
-    EXPECT_NE(instance, nullptr) << error;
-    EXPECT_EQ(instance->start(&context, &handler, 48000, 1024, sv::kRealtime), sb::kResultOk);
-  }
-  ~Started() {
-    loop.pump();
-    instance.reset();
-  }
+struct Started : vorlano::test::StartedBundle {
+  Started() : StartedBundle(bundle()) {}
 };
 
-TEST(SlidoraBundle, DescribesItself) {
-  sb::IPluginFactory& factory = *bundle().factory();
-  sb::PClassInfo ci;
-  ASSERT_EQ(factory.getClassInfo(0, &ci), sb::kResultOk);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), "TOVWORLDSlDrVST3");
-  EXPECT_STREQ(ci.name, "Slidora");
-  EXPECT_STREQ(ci.category, "Audio Module Class");
-  void* obj = nullptr;
-  ASSERT_EQ(factory.queryInterface(sb::IPluginFactory2::iid, &obj), sb::kResultOk);
-  sb::PClassInfo2 ci2;
-  ASSERT_EQ(static_cast<sb::IPluginFactory2*>(obj)->getClassInfo2(0, &ci2), sb::kResultOk);
-  EXPECT_STREQ(ci2.subCategories, "Instrument|Sampler");
-  EXPECT_STREQ(ci2.version, "1.0.4");
-  obj = nullptr;
-  EXPECT_EQ(factory.queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
-
+// What a started object shows a host (what a scan shows of its class: tests/vst3/products_test.cpp).
+TEST(SlidoraBundle, ParametersLatencyAndTail) {
   Started s;
   EXPECT_TRUE(s.instance->isInstrument());
   const auto params = s.instance->parameters();

@@ -27,23 +27,73 @@ inline host::Module& bundleModule(const std::string& path) {
   return *m;
 }
 
-// What the module's factory tells a host that scans it about its one class.
-inline void expectClassInfo(host::Module& module, const char* classId, const char* title,
-                            const char* subcategories, const char* version) {
+// What a host that scans a module learns of its one class, pinned: class ID, title, subcategories
+// and version, and whether the factory offers its third version (the Unicode texts).
+struct ClassPins {
+  const char* classId;
+  const char* title;
+  const char* subcategories;
+  const char* version;
+  bool factory3;
+};
+
+// The factory's and its one class's information through each version of the factory the module
+// offers: the pins, the family's vendor and SDK version, and the refusals of other indexes.
+inline void expectClassInfo(host::Module& module, const ClassPins& c) {
   namespace sb = Steinberg;
   sb::IPluginFactory& factory = *module.factory();
+
+  sb::PFactoryInfo fi;
+  ASSERT_EQ(factory.getFactoryInfo(&fi), sb::kResultOk);
+  EXPECT_STREQ(fi.vendor, "VORLANO");
+  EXPECT_STREQ(fi.url, "");
+  EXPECT_STREQ(fi.email, "");
+  EXPECT_EQ(fi.flags, sb::PFactoryInfo::kUnicode);
+  EXPECT_EQ(factory.countClasses(), 1);
+
   sb::PClassInfo ci;
+  EXPECT_EQ(factory.getClassInfo(1, &ci), sb::kInvalidArgument);
+  EXPECT_EQ(factory.getClassInfo(-1, &ci), sb::kInvalidArgument);
   ASSERT_EQ(factory.getClassInfo(0, &ci), sb::kResultOk);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), classId);
-  EXPECT_STREQ(ci.name, title);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), c.classId);
+  EXPECT_EQ(ci.cardinality, sb::PClassInfo::kManyInstances);
   EXPECT_STREQ(ci.category, "Audio Module Class");
+  EXPECT_STREQ(ci.name, c.title);
+
   void* obj = nullptr;
   ASSERT_EQ(factory.queryInterface(sb::IPluginFactory2::iid, &obj), sb::kResultOk);
+  auto* factory2 = static_cast<sb::IPluginFactory2*>(obj);
+  EXPECT_EQ(factory2->addRef(), 1u);  // a static object: no counting
+  EXPECT_EQ(factory2->release(), 1u);
   sb::PClassInfo2 ci2;
-  ASSERT_EQ(static_cast<sb::IPluginFactory2*>(obj)->getClassInfo2(0, &ci2), sb::kResultOk);
-  EXPECT_STREQ(ci2.subCategories, subcategories);
-  EXPECT_STREQ(ci2.version, version);
+  EXPECT_EQ(factory2->getClassInfo2(1, &ci2), sb::kInvalidArgument);
+  ASSERT_EQ(factory2->getClassInfo2(0, &ci2), sb::kResultOk);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci2.cid), 16), c.classId);
+  EXPECT_STREQ(ci2.name, c.title);
+  EXPECT_EQ(ci2.classFlags, 0u);
+  EXPECT_STREQ(ci2.subCategories, c.subcategories);
   EXPECT_STREQ(ci2.vendor, "VORLANO");
+  EXPECT_STREQ(ci2.version, c.version);
+  EXPECT_STREQ(ci2.sdkVersion, "VST 3.8.1");
+
+  obj = reinterpret_cast<void*>(1);
+  const sb::tresult third = factory.queryInterface(sb::IPluginFactory3::iid, &obj);
+  if (!c.factory3) {
+    EXPECT_EQ(third, sb::kNoInterface);
+    EXPECT_EQ(obj, nullptr);
+    return;
+  }
+  ASSERT_EQ(third, sb::kResultOk);
+  auto* factory3 = static_cast<sb::IPluginFactory3*>(obj);
+  EXPECT_EQ(factory3->setHostContext(nullptr), sb::kResultOk);
+  sb::PClassInfoW wide;
+  EXPECT_EQ(factory3->getClassInfoUnicode(1, &wide), sb::kInvalidArgument);
+  ASSERT_EQ(factory3->getClassInfoUnicode(0, &wide), sb::kResultOk);
+  EXPECT_EQ(host::utf8(wide.name), c.title);  // the letters outside ASCII survive
+  EXPECT_EQ(host::utf8(wide.vendor), "VORLANO");
+  EXPECT_EQ(host::utf8(wide.version), c.version);
+  EXPECT_EQ(host::utf8(wide.sdkVersion), "VST 3.8.1");
+  EXPECT_STREQ(wide.subCategories, c.subcategories);
 }
 
 struct StartedBundle {

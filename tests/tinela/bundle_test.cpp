@@ -74,22 +74,8 @@ struct Started : vorlano::test::StartedBundle {
   return ::testing::AssertionSuccess();
 }
 
-TEST(TinelaBundle, DescribesItself) {
-  sb::IPluginFactory& factory = *tinela().factory();
-  sb::PClassInfo ci;
-  ASSERT_EQ(factory.getClassInfo(0, &ci), sb::kResultOk);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ci.cid), 16), "TOVWORLDTnLaVST3");
-  EXPECT_STREQ(ci.name, "Tinela");
-  void* obj = nullptr;
-  ASSERT_EQ(factory.queryInterface(sb::IPluginFactory2::iid, &obj), sb::kResultOk);
-  sb::PClassInfo2 ci2;
-  ASSERT_EQ(static_cast<sb::IPluginFactory2*>(obj)->getClassInfo2(0, &ci2), sb::kResultOk);
-  EXPECT_STREQ(ci2.subCategories, "Instrument|Sampler");
-  EXPECT_STREQ(ci2.version, "1.1.4");
-  EXPECT_STREQ(ci2.vendor, "VORLANO");
-  obj = nullptr;
-  EXPECT_EQ(factory.queryInterface(sb::IPluginFactory3::iid, &obj), sb::kNoInterface);
-
+// What a started object shows a host (what a scan shows of its class: tests/vst3/products_test.cpp).
+TEST(TinelaBundle, ParametersLatencyAndTail) {
   Started s;
   EXPECT_TRUE(s.instance->isInstrument());
   const auto params = s.instance->parameters();

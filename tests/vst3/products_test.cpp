@@ -1,7 +1,7 @@
-// What every product bundle promises a host about its parameters' texts and its processing setup,
-// through the bundle loaded as a host loads it: every text a parameter shows reads back to a value
-// that shows the same text, and a sample rate setupProcessing accepts is one the plug-in activates
-// and renders at.
+// What every product bundle promises a host, through the bundle loaded as a host loads it: what a
+// scan shows of its one class (the ID, title, version, subcategories and vendor users' projects
+// rely on), every text a parameter shows reads back to a value that shows the same text, and a
+// sample rate setupProcessing accepts is one the plug-in activates and renders at.
 #include <cmath>
 
 #include "tests/support/bundle_fixture.h"
@@ -15,12 +15,18 @@ namespace sv = Steinberg::Vst;
 struct Product {
   const char* name;
   const char* bundle;
+  // What a host's scan shows and users' projects find the plug-in by.
+  vorlano::test::ClassPins pins;
 };
 
 const Product kProducts[] = {
-    {"Murkett", VORLANO_MURKETT_BUNDLE},   {"Umbravel", VORLANO_UMBRAVEL_BUNDLE},
-    {"HotVorlano", VORLANO_HOTVORLANO_BUNDLE}, {"Ritmello", VORLANO_RITMELLO_BUNDLE},
-    {"Slidora", VORLANO_SLIDORA_BUNDLE},   {"Tinela", VORLANO_TINELA_BUNDLE},
+    {"Murkett", VORLANO_MURKETT_BUNDLE, {"TOVWORLDMrKtVST3", "Delay Distort Tov", "Fx|Delay|Distortion", "1.2.0", false}},
+    {"Umbravel", VORLANO_UMBRAVEL_BUNDLE, {"TOVWORLDUmBvVST3", "Umbravel", "Fx|Reverb", "1.0.1", true}},
+    {"HotVorlano", VORLANO_HOTVORLANO_BUNDLE,
+     {"TOVWORLDHotVVST3", "Hot Vorlano", "Fx|Distortion|Modulation", "1.0.0", false}},
+    {"Ritmello", VORLANO_RITMELLO_BUNDLE, {"TOVWORLDRtMlVST3", "Ritmello", "Instrument|Sampler", "1.0.0", true}},
+    {"Slidora", VORLANO_SLIDORA_BUNDLE, {"TOVWORLDSlDrVST3", "Slidora", "Instrument|Sampler", "1.0.4", false}},
+    {"Tinela", VORLANO_TINELA_BUNDLE, {"TOVWORLDTnLaVST3", "Tinela", "Instrument|Sampler", "1.1.4", false}},
 };
 
 void PrintTo(const Product& p, std::ostream* os) { *os << p.name; }
@@ -29,6 +35,8 @@ class Products : public ::testing::TestWithParam<Product> {
  protected:
   Module& module() const { return vorlano::test::bundleModule(GetParam().bundle); }
 };
+
+TEST_P(Products, DescribesItsOneClass) { vorlano::test::expectClassInfo(module(), GetParam().pins); }
 
 std::string textOf(sv::IEditController& c, sv::ParamID id, double v) {
   sv::String128 out{};
