@@ -14,13 +14,7 @@
 #include "tests/component/TestPlugins.h"
 #include "tests/support/EditRecorder.h"
 
-namespace editortest {
-
-using vorlano::test::EditRecorder;
-using vorlano::test::kBegin;
-using vorlano::test::kEnd;
-using vorlano::test::kSet;
-using Sent = vorlano::test::Edit;
+namespace vorlano::test {
 
 // A test effect instance for the length of a test, with the run loop's timers cleared around it.
 struct EffectUnit : testhost::Unit {
@@ -36,4 +30,4 @@ inline std::unique_ptr<ui::Window> windowWith(const std::shared_ptr<ui::View>& v
   return w;
 }
 
-}  // namespace editortest
+}  // namespace vorlano::test

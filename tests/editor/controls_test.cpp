@@ -12,7 +12,7 @@
 #include "tests/editor/InProcess.h"
 #include "tests/plugins/editor/TestEffectPanel.h"
 
-namespace editortest {
+namespace vorlano::test {
 namespace {
 
 namespace ed = vorlano::editor;
@@ -184,7 +184,7 @@ TEST(Controls, APillRedrawsItsWholeClassButNothingElse) {
   pills[1]->choose();
   for (auto& p : pills) EXPECT_TRUE(p->needsDisplay());
   EXPECT_FALSE(other->needsDisplay());
-  EXPECT_EQ(events.sent(), (std::vector<Sent>{{kBegin, 1, 0}, {kSet, 1, 1}, {kEnd, 1, 0}}));
+  EXPECT_EQ(events.sent(), (std::vector<Edit>{{kBegin, 1, 0}, {kSet, 1, 1}, {kEnd, 1, 0}}));
   pills[1]->choose();  // already selected: the whole gesture again
   EXPECT_EQ(events.sent().size(), 6u);
   EXPECT_EQ(pills[1]->accessibilityLabel(), "Modo Sujo");
@@ -193,4 +193,4 @@ TEST(Controls, APillRedrawsItsWholeClassButNothingElse) {
 }
 
 }  // namespace
-}  // namespace editortest
+}  // namespace vorlano::test

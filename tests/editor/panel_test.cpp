@@ -8,7 +8,7 @@
 #include "tests/editor/InProcess.h"
 #include "tests/plugins/editor/TestEffectPanel.h"
 
-namespace editortest {
+namespace vorlano::test {
 namespace {
 
 using testeditor::TestEffectPanel_vst3;
@@ -146,4 +146,4 @@ TEST(ViewFactoryClass, RegisteredUnderItsNameInTheModulesRegistry) {
 }
 
 }  // namespace
-}  // namespace editortest
+}  // namespace vorlano::test

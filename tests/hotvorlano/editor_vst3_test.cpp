@@ -10,13 +10,13 @@
 #include <set>
 #include <string>
 
-#include "tests/editor/host/EditorHost.h"
+#include "tests/support/EditorHost.h"
 #include "tests/support/bundle_fixture.h"
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
-using namespace editortest;
+using namespace vorlano::test;
 
 Module& hotBundle() { return vorlano::test::bundleModule(VORLANO_HOTVORLANO_BUNDLE); }
 
@@ -61,7 +61,7 @@ TEST(HotVorlanoEditorVst3, RandomiserIsTwelveGesturesAndLeavesGateMixAndVolumeAl
   ASSERT_TRUE(host.waitForEnds(12));
   host.pumpFor(std::chrono::milliseconds(30));
   std::string problem;
-  const auto gestures = editortest::gesturesOf(host.edits(), problem);
+  const auto gestures = vorlano::test::gesturesOf(host.edits(), problem);
   EXPECT_EQ(problem, "");
   ASSERT_EQ(gestures.size(), 12u);
   const unsigned expected[12] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

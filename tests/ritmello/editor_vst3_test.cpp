@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "tests/editor/host/EditorHost.h"
+#include "tests/support/EditorHost.h"
 #include "tests/support/bundle_fixture.h"
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
 using vorlano::host::HostEdit;
-using namespace editortest;
+using namespace vorlano::test;
 
 Module& ritmelloBundle() { return vorlano::test::bundleModule(VORLANO_RITMELLO_BUNDLE); }
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "tests/editor/host/EditorHost.h"
+#include "tests/support/EditorHost.h"
 #include "tests/support/bundle_fixture.h"
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
-using namespace editortest;
+using namespace vorlano::test;
 
 Module& slidoraBundle() { return vorlano::test::bundleModule(VORLANO_SLIDORA_BUNDLE); }
 

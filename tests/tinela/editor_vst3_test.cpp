@@ -11,13 +11,13 @@
 #include <string>
 #include <utility>
 
-#include "tests/editor/host/EditorHost.h"
+#include "tests/support/EditorHost.h"
 #include "tests/support/bundle_fixture.h"
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
-using namespace editortest;
+using namespace vorlano::test;
 
 Module& tinelaBundle() { return vorlano::test::bundleModule(VORLANO_TINELA_BUNDLE); }
 
@@ -77,7 +77,7 @@ TEST(TinelaEditorVst3, ArpejoClickIsOneGestureAndUndims) {
   host.click({96, 590});
   ASSERT_TRUE(host.waitForEnds(1));
   std::string problem;
-  const auto gestures = editortest::gesturesOf(host.edits(), problem);
+  const auto gestures = vorlano::test::gesturesOf(host.edits(), problem);
   EXPECT_TRUE(problem.empty()) << problem;
   ASSERT_EQ(gestures.size(), 1u);
   EXPECT_EQ(gestures[0].id, 8u);

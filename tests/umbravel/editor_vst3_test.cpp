@@ -11,15 +11,15 @@
 #include <set>
 #include <string>
 
-#include "tests/editor/host/EditorHost.h"
+#include "tests/support/EditorHost.h"
 #include "tests/support/bundle_fixture.h"
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 #include "tests/umbravel/fixtures.h"
 
 namespace {
 
 using vorlano::host::HostEdit;
-using namespace editortest;
+using namespace vorlano::test;
 
 Module& umbravelBundle() { return vorlano::test::bundleModule(VORLANO_UMBRAVEL_BUNDLE); }
 
@@ -124,7 +124,7 @@ TEST(UmbravelEditorVst3, DroppedRecordingIsOneGestureOnLugarSelectingItsRoom) {
   ASSERT_TRUE(host.waitForEnds(1));
   host.pumpFor(std::chrono::milliseconds(30));
   std::string problem;
-  const auto gestures = editortest::gesturesOf(host.edits(), problem);
+  const auto gestures = vorlano::test::gesturesOf(host.edits(), problem);
   EXPECT_EQ(problem, "");
   ASSERT_EQ(gestures.size(), 1u);
   EXPECT_EQ(gestures[0].id, 0u);
@@ -144,7 +144,7 @@ TEST(UmbravelEditorVst3, RandomiserIsNineGesturesAndLeavesMixAlone) {
   ASSERT_TRUE(host.waitForEnds(9));
   host.pumpFor(std::chrono::milliseconds(30));
   std::string problem;
-  const auto gestures = editortest::gesturesOf(host.edits(), problem);
+  const auto gestures = vorlano::test::gesturesOf(host.edits(), problem);
   EXPECT_EQ(problem, "");
   ASSERT_EQ(gestures.size(), 9u);
   for (size_t i = 0; i < gestures.size(); ++i) {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "tests/editor/host/EditorHost.h"
+#include "tests/support/EditorHost.h"
 #include "tests/plugins/editor/TestEffectPanel.h"
 
-namespace editortest {
+namespace vorlano::test {
 
 inline Module& testEffect() {
   static std::unique_ptr<Module> m = [] {
@@ -29,4 +29,4 @@ inline ui::Point middle(const ui::Rect& frame) { return frame.center(); }
 inline const ui::Point kGanho = knobCentre(testeditor::kGanhoFrame);
 inline const ui::Point kMix = knobCentre(testeditor::kMixFrame);
 
-}  // namespace editortest
+}  // namespace vorlano::test

@@ -5,7 +5,7 @@
 
 #include "tests/editor/vst3/TestEffectEditor.h"
 
-namespace editortest {
+namespace vorlano::test {
 namespace {
 
 using testeditor::kActionFrame;
@@ -129,4 +129,4 @@ TEST(EditorControls, AccessibilityTellsWhatEachControlIs) {
 }
 
 }  // namespace
-}  // namespace editortest
+}  // namespace vorlano::test

@@ -4,7 +4,7 @@
 
 #include "tests/editor/vst3/TestEffectEditor.h"
 
-namespace editortest {
+namespace vorlano::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -45,4 +45,4 @@ TEST(EditorHostThread, GesturesReachTheHostOnItsUiThreadWithAndWithoutARunLoop) 
 }
 
 }  // namespace
-}  // namespace editortest
+}  // namespace vorlano::test

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 #include "tests/editor/vst3/TestEffectEditor.h"
 
-namespace editortest {
+namespace vorlano::test {
 namespace {
 
 // A file of this process's own, so that builds testing at once do not meet.
@@ -57,4 +57,4 @@ TEST(HostToolSnapshot, RefusesWhatItCannotDo) {
 }
 
 }  // namespace
-}  // namespace editortest
+}  // namespace vorlano::test

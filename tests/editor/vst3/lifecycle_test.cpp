@@ -7,7 +7,7 @@
 
 #include "tests/editor/vst3/TestEffectEditor.h"
 
-namespace editortest {
+namespace vorlano::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -102,4 +102,4 @@ TEST(EditorLifecycle, AStalledMainThreadMovesTheAnimationATenthOfASecond) {
 }
 
 }  // namespace
-}  // namespace editortest
+}  // namespace vorlano::test

@@ -4,10 +4,10 @@
 // where captions and values stand, the title and the logo.
 #include <cmath>
 
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 #include "tests/editor/vst3/TestEffectEditor.h"
 
-namespace editortest {
+namespace vorlano::test {
 namespace {
 
 // A point on a knob's arc ring at position f of its travel.
@@ -69,4 +69,4 @@ TEST(EditorSnapshot, TwiceTheScale) {
 }
 
 }  // namespace
-}  // namespace editortest
+}  // namespace vorlano::test

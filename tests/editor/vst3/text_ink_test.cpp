@@ -1,5 +1,5 @@
 // Every text of every product's editor stays whole: each panel opened through the real VST 3
-// path at 1× and 2×, every string its views draw is found with its box (tests/editor/host/
+// path at 1× and 2×, every string its views draw is found with its box (tests/support/
 // TextInk.h), and the ink of its glyphs lies inside that box and inside the panel.
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "tests/editor/host/EditorHost.h"
-#include "tests/editor/host/TextInk.h"
+#include "tests/support/EditorHost.h"
+#include "tests/support/TextInk.h"
 #include "tests/support/bundle_fixture.h"
 
-namespace editortest {
+namespace vorlano::test {
 namespace {
 
 struct Panel {
@@ -69,4 +69,4 @@ INSTANTIATE_TEST_SUITE_P(Panels, EditorTextInk, ::testing::ValuesIn(cases()), []
 });
 
 }  // namespace
-}  // namespace editortest
+}  // namespace vorlano::test

@@ -1,8 +1,8 @@
-#include "tests/editor/host/EditorHost.h"
+#include "tests/support/EditorHost.h"
 
 #include <thread>
 
-namespace editortest {
+namespace vorlano::test {
 
 using namespace std::chrono_literals;
 
@@ -99,4 +99,4 @@ std::vector<HostGesture> gesturesOf(const std::vector<HostEdit>& edits, std::str
   return out;
 }
 
-}  // namespace editortest
+}  // namespace vorlano::test

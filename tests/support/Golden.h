@@ -15,7 +15,7 @@
 #include "platform/ui/image.h"
 #include "tools/host/libvst3host/Module.h"
 
-namespace editortest {
+namespace vorlano::test {
 
 using Pixel = ui::Snapshot::Pixel;
 
@@ -35,7 +35,7 @@ GoldenCheck checkGolden(const ui::Snapshot& s, const std::string& path);
 // The same as a test's expectation: the stored picture exists and `s` matches it.
 void expectGolden(const ui::Snapshot& s, const std::string& path);
 
-// Opens an editor of the module's class at its defaults (tests/editor/host/EditorHost.h), and
+// Opens an editor of the module's class at its defaults (tests/support/EditorHost.h), and
 // expects its first frame `width` × `height` pixels and like the stored picture at `goldenPath`;
 // `frame` receives it for the probes. Wrap in ASSERT_NO_FATAL_FAILURE.
 void firstFrame(vorlano::host::Module& module, int width, int height, const std::string& goldenPath,
@@ -59,4 +59,4 @@ int count(const ui::Snapshot& s, const ui::Rect& r, Test test, double scale = 1)
 // Pixels inside `r` that are nearly cream (0xFFF6DC), the colour of the panels' texts.
 int creamIn(const ui::Snapshot& s, const ui::Rect& r, double scale = 1, int tolerance = 24);
 
-}  // namespace editortest
+}  // namespace vorlano::test

@@ -1,13 +1,13 @@
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "tests/editor/host/EditorHost.h"
+#include "tests/support/EditorHost.h"
 
-namespace editortest {
+namespace vorlano::test {
 
 int differingPixels(const ui::Snapshot& a, const ui::Snapshot& b) {
   if (a.width != b.width || a.height != b.height) return a.width * a.height + 1;
@@ -64,4 +64,4 @@ int creamIn(const ui::Snapshot& s, const ui::Rect& r, double scale, int toleranc
   return count(s, r, [&](const Pixel& p) { return near(p, 0xFFF6DC, tolerance); }, scale);
 }
 
-}  // namespace editortest
+}  // namespace vorlano::test

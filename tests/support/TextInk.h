@@ -12,7 +12,7 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/view.h"
 
-namespace editortest {
+namespace vorlano::test {
 
 struct PlacedText {
   std::string text;
@@ -29,4 +29,4 @@ std::vector<PlacedText> textsOf(ui::View& panel, double scale);
 // rounding); "" when every text is whole inside both.
 std::string inkOutsideBoxes(const std::vector<PlacedText>& texts, ui::Size panel, double slack = 0.01);
 
-}  // namespace editortest
+}  // namespace vorlano::test

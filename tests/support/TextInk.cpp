@@ -1,4 +1,4 @@
-#include "tests/editor/host/TextInk.h"
+#include "tests/support/TextInk.h"
 
 #include <sstream>
 #include <typeinfo>
@@ -6,7 +6,7 @@
 #include "platform/ui/bitmap_context.h"
 #include "platform/ui/text.h"
 
-namespace editortest {
+namespace vorlano::test {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string inkOutsideBoxes(const std::vector<PlacedText>& texts, ui::Size panel
   return problems.str();
 }
 
-}  // namespace editortest
+}  // namespace vorlano::test

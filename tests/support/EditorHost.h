@@ -25,7 +25,7 @@
 #include "tools/host/libvst3host/Instance.h"
 #include "tools/host/libvst3host/Module.h"
 
-namespace editortest {
+namespace vorlano::test {
 
 using vorlano::host::HostEdit;
 using vorlano::host::Module;
@@ -96,4 +96,4 @@ struct HostGesture {
 // (empty when the edits are only well-formed gestures).
 std::vector<HostGesture> gesturesOf(const std::vector<HostEdit>& edits, std::string& problem);
 
-}  // namespace editortest
+}  // namespace vorlano::test
