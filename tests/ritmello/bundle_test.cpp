@@ -18,21 +18,21 @@
 #include "tests/ritmello/EngineRig.h"
 #include "tests/support/alloc_trap.h"
 #include "tests/support/Watchdog.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/support/state_blob.h"
-#include "tests/vst3/BundleHost.h"
 
 namespace {
 
-using namespace vst3test;
+using namespace vorlano::host;
+using vorlano::test::StartedBundle;
+namespace sb = Steinberg;
+namespace sv = Steinberg::Vst;
 
-Module& ritmello() {
-  static std::unique_ptr<Module> m = openModule(VORLANO_RITMELLO_BUNDLE);
-  return *m;
-}
+Module& ritmello() { return vorlano::test::bundleModule(VORLANO_RITMELLO_BUNDLE); }
 
 // What a started object shows a host (what a scan shows of its class: tests/vst3/products_test.cpp).
 TEST(RitmelloBundle, ParametersLatencyAndTail) {
-  Started s(ritmello());
+  StartedBundle s(ritmello());
   EXPECT_TRUE(s.instance->isInstrument());
   const auto params = s.instance->parameters();
   ASSERT_GE(params.size(), 20u);
@@ -48,7 +48,7 @@ TEST(RitmelloBundle, ParametersLatencyAndTail) {
 // Renders the bundle with a playing transport in blocks of varying size and plays the engine
 // directly with the same groove, settings and host position: the two agree sample for sample.
 void rendersLikeTheEngine(bool playing) {
-  Started s(ritmello());
+  StartedBundle s(ritmello());
   Block block(1024, false);
   Transport transport;
   transport.playing = playing;
@@ -91,7 +91,7 @@ TEST(RitmelloBundle, AStoppedTransportLeavesItWaiting) { rendersLikeTheEngine(fa
 TEST(RitmelloBundle, TheStateCarriesTheGroove) {
   std::vector<uint8_t> saved;
   {
-    Started a(ritmello());
+    StartedBundle a(ritmello());
     Block block(256, false);
     block.changes.add(1000, 0, 5.0 / 9.0);  // "Tambor de lata"
     ASSERT_EQ(block.run(a.instance->processor(), 256), sb::kResultOk);
@@ -106,7 +106,7 @@ TEST(RitmelloBundle, TheStateCarriesTheGroove) {
   EXPECT_EQ(std::memcmp(CFDataGetBytePtr(groove), &expected, 168), 0);
   CFRelease(dict);
 
-  Started b(ritmello());
+  StartedBundle b(ritmello());
   ASSERT_EQ(b.instance->loadState(saved), sb::kResultOk);
   std::vector<uint8_t> again;
   ASSERT_TRUE(b.instance->saveState(again));
@@ -121,7 +121,7 @@ constexpr double kSozinho = 1.0, kDobro = 1.0, kZeroDb = 36.0 / 48.0;
 // One instance playing a groove of the test's with the host's transport running from beat 0,
 // every effect off and no strangeness, so that what comes out is the hits themselves.
 struct Player {
-  Started s{ritmello()};
+  StartedBundle s{ritmello()};
   Block block{1024, false};
   Transport transport;
   std::vector<float> left;  // channel 0 of everything rendered so far
@@ -224,7 +224,7 @@ TEST(RitmelloBundle, ReversedHitsEndWithoutAClick) {
 }
 
 TEST(RitmelloBundle, ProcessAllocatesNothing) {
-  Started s(ritmello());
+  StartedBundle s(ritmello());
   Block block(1024, false);
   Transport transport;
   transport.fill(block.context);

@@ -1,11 +1,13 @@
 // A plug-in bundle reached the way a host reaches it: the module loaded once per test program with
-// dlopen, and one object per test made through its factory and started as a host starts one before
-// rendering (initialize with a host context that offers a run loop, a recording component handler,
-// setupProcessing, setActive). Tests link vorlano_vst3host. Main thread.
+// dlopen, what a scan of it shows, and one object per test made through its factory and started as
+// a host starts one before rendering (initialize with a host context that offers a run loop, a
+// recording component handler, setupProcessing, setActive), driven only through the VST 3
+// interfaces. Tests link vorlano_vst3host. Main thread.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,22 +98,54 @@ inline void expectClassInfo(host::Module& module, const ClassPins& c) {
   EXPECT_STREQ(wide.subCategories, c.subcategories);
 }
 
+// How a test starts its object: as a host starts one before rendering, at `rate` with blocks of
+// up to `maxBlock`, unless `start` is false; without `offerLoop` the host context offers no run
+// loop, like a headless host's.
+struct BundleStart {
+  double rate = 48000;
+  int maxBlock = 1024;
+  bool start = true;
+  bool offerLoop = true;
+};
+
+// One plug-in object of a module for the length of a test. The host's run loop runs only when the
+// test pumps it; members are destroyed in reverse order: the object first.
 struct StartedBundle {
   host::RunLoop loop;
-  host::HostApplication context{&loop};
+  host::HostApplication context;
   host::HandlerRecorder handler;
   std::unique_ptr<host::Instance> instance;
 
-  explicit StartedBundle(host::Module& module, double rate = 48000, int maxBlock = 1024) {
+  explicit StartedBundle(host::Module& module, double rate = 48000, int maxBlock = 1024)
+      : StartedBundle(module, BundleStart{.rate = rate, .maxBlock = maxBlock}) {}
+  StartedBundle(host::Module& module, const BundleStart& how) : context(how.offerLoop ? &loop : nullptr) {
     std::string error;
     instance = host::Instance::create(*module.factory(), error);
     EXPECT_NE(instance, nullptr) << error;
-    EXPECT_EQ(instance->start(&context, &handler, rate, maxBlock, Steinberg::Vst::kRealtime),
-              Steinberg::kResultOk);
+    if (instance != nullptr && how.start) {
+      EXPECT_EQ(instance->start(&context, &handler, how.rate, how.maxBlock, Steinberg::Vst::kRealtime),
+                Steinberg::kResultOk);
+    }
   }
   ~StartedBundle() {
     loop.pump();  // whatever the object left on the main queue
     instance.reset();
+  }
+  StartedBundle(const StartedBundle&) = delete;
+  StartedBundle& operator=(const StartedBundle&) = delete;
+
+  Steinberg::Vst::IAudioProcessor& processor() const { return instance->processor(); }
+  Steinberg::Vst::IEditController& controller() const { return instance->controller(); }
+  Steinberg::Vst::IComponent& component() const { return instance->component(); }
+
+  // Restart requests the host received so far.
+  int restarts() const {
+    int n = 0;
+    for (const host::HostEdit& e : handler.edits()) n += e.kind == host::HostEdit::Restart;
+    return n;
+  }
+  bool pumpUntilRestarts(int n) {
+    return loop.pumpUntil([&] { return restarts() >= n; }, std::chrono::seconds(5));
   }
 };
 

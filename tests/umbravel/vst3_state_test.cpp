@@ -4,34 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "plugins/umbravel/importa.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/support/state_blob.h"
 #include "tests/umbravel/fixtures.h"
-#include "tools/host/libvst3host/Instance.h"
-#include "tools/host/libvst3host/Module.h"
 
 namespace {
 
 using namespace vorlano::host;
 
-// One started plug-in object with the host objects it talks to.
-struct Started {
-  RunLoop loop;
-  HostApplication context{&loop};
-  HandlerRecorder handler;
-  std::unique_ptr<Instance> instance;
-  explicit Started(Module& m) {
-    std::string error;
-    instance = Instance::create(*m.factory(), error);
-    EXPECT_NE(instance, nullptr) << error;
-    if (instance != nullptr) {
-      EXPECT_EQ(instance->start(&context, &handler, 48000, 1024, Steinberg::Vst::kRealtime), Steinberg::kResultOk);
-    }
-  }
-  ~Started() {
-    loop.pump();
-    instance.reset();
-  }
-};
+using vorlano::test::StartedBundle;
 
 TEST(UmbravelBundle, EightSecondStereoRecordingReopensWithTheSameState) {
   // The recording in its stored form, as this test's own copy of the import makes it.
@@ -45,12 +26,10 @@ TEST(UmbravelBundle, EightSecondStereoRecordingReopensWithTheSameState) {
   ASSERT_EQ(umbravel::abreArquivo(imported, url), noErr);
   CFRelease(url);
 
-  std::string error;
-  auto module = Module::open(VORLANO_UMBRAVEL_BUNDLE, error);
-  ASSERT_NE(module, nullptr) << error;
+  Module& module = vorlano::test::bundleModule(VORLANO_UMBRAVEL_BUNDLE);
   std::vector<uint8_t> saved, reopened;
   {
-    Started first(*module);
+    StartedBundle first(module);
     std::vector<uint8_t> plain;
     ASSERT_TRUE(first.instance->saveState(plain));
     CFMutableDictionaryRef state = vorlano::test::stateDictionary(plain);
@@ -69,7 +48,7 @@ TEST(UmbravelBundle, EightSecondStereoRecordingReopensWithTheSameState) {
   }
   EXPECT_GT(saved.size(), size_t(1) << 20);
   {
-    Started second(*module);
+    StartedBundle second(module);
     ASSERT_EQ(second.instance->loadState(saved), Steinberg::kResultOk);
     ASSERT_TRUE(second.instance->saveState(reopened));
   }

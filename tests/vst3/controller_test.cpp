@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "framework/vst3/ValueText.h"
-#include "tests/vst3/BundleHost.h"
+#include "tests/vst3/TestBundles.h"
 
-namespace vst3test {
+namespace vorlano::test {
 namespace {
 
 std::u16string wide(const std::string& text) {
@@ -19,7 +19,7 @@ std::u16string wide(const std::string& text) {
 }
 
 TEST(Parameters, EffectListsItsParametersThenPreset) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   sv::IEditController& c = s.controller();
   ASSERT_EQ(c.getParameterCount(), 4);
   sv::ParameterInfo info{};
@@ -55,7 +55,7 @@ TEST(Parameters, EffectListsItsParametersThenPreset) {
 }
 
 TEST(Parameters, InstrumentAddsHiddenMidiParameters) {
-  Started s(instrumentModule());
+  StartedBundle s(instrumentModule());
   sv::IEditController& c = s.controller();
   ASSERT_EQ(c.getParameterCount(), 2 + 1 + 130);
   sv::ParameterInfo info{};
@@ -77,7 +77,7 @@ TEST(Parameters, InstrumentAddsHiddenMidiParameters) {
 }
 
 TEST(Conversions, PlainAndNormalisedValues) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   sv::IEditController& c = s.controller();
   struct Row {
     sv::ParamID id;
@@ -102,18 +102,18 @@ TEST(Conversions, PlainAndNormalisedValues) {
 // The texts hosts show and send back, as each parameter kind has them.
 class ValueStrings : public ::testing::Test {
  protected:
-  std::string text(Started& s, sv::ParamID id, double v) {
+  std::string text(StartedBundle& s, sv::ParamID id, double v) {
     sv::String128 out{};
     if (s.controller().getParamStringByValue(id, v, out) != sb::kResultOk) return "<refused>";
     return utf8(out);
   }
-  std::optional<double> parse(Started& s, sv::ParamID id, const std::string& t) {
+  std::optional<double> parse(StartedBundle& s, sv::ParamID id, const std::string& t) {
     std::u16string w = wide(t);
     sv::ParamValue v = -1;
     if (s.controller().getParamValueByString(id, w.data(), v) != sb::kResultOk) return std::nullopt;
     return v;
   }
-  void expectTexts(Started& fx, Started& inst) {
+  void expectTexts(StartedBundle& fx, StartedBundle& inst) {
     EXPECT_EQ(text(fx, 0, 0.625), "6.0");
     EXPECT_EQ(text(fx, 0, 0.0), "-24.0");
     EXPECT_EQ(text(fx, 2, 0.125), "12.5");  // a point, never a comma
@@ -152,8 +152,8 @@ class ValueStrings : public ::testing::Test {
 };
 
 TEST_F(ValueStrings, FollowEachParameterKind) {
-  Started fx(effectModule());
-  Started inst(instrumentModule());
+  StartedBundle fx(effectModule());
+  StartedBundle inst(instrumentModule());
   expectTexts(fx, inst);
 }
 
@@ -169,14 +169,14 @@ TEST_F(ValueStrings, IgnoreTheProcessLocale) {
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   EXPECT_STREQ(probe, "1,5");  // the process really writes commas now
-  Started fx(effectModule());
-  Started inst(instrumentModule());
+  StartedBundle fx(effectModule());
+  StartedBundle inst(instrumentModule());
   expectTexts(fx, inst);
   std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(Programs, OneUnitWithThePresetList) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   sv::IUnitInfo* units = s.instance->units();
   ASSERT_NE(units, nullptr);
   EXPECT_EQ(units->getUnitCount(), 1);
@@ -217,7 +217,7 @@ TEST(Programs, OneUnitWithThePresetList) {
 // A program change applies the preset's values and asks the host, once, to re-read them; the same
 // program again changes nothing and asks nothing.
 TEST(Programs, ChangingProgramAppliesThePresetAndTellsTheHostOnce) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   sv::IEditController& c = s.controller();
   ASSERT_EQ(c.setParamNormalized(kPresetId, 0.5), sb::kResultOk);  // "Alto": 12 dB, Sujo, 50 %
   EXPECT_DOUBLE_EQ(plainValue(c, 0), 12.0);
@@ -243,4 +243,4 @@ TEST(Programs, ChangingProgramAppliesThePresetAndTellsTheHostOnce) {
 }
 
 }  // namespace
-}  // namespace vst3test
+}  // namespace vorlano::test

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "tests/support/bundle_fixture.h"
-#include "tests/vst3/BundleHost.h"
+#include "tests/vst3/TestBundles.h"
 
-namespace vst3test {
+namespace vorlano::test {
 namespace {
 
 struct BundleCase {
@@ -125,8 +125,8 @@ TEST(TwoBundles, LoadedGloballyStayApart) {
   EXPECT_NE(effect->factory(), instrument->factory());
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "AudioComponentRegister"), nullptr);
 
-  Started fx(*effect);
-  Started inst(*instrument);
+  StartedBundle fx(*effect);
+  StartedBundle inst(*instrument);
   EXPECT_EQ(fx.controller().getParameterCount(), 3 + 1);
   EXPECT_EQ(inst.controller().getParameterCount(), 2 + 1 + 130);
 
@@ -143,4 +143,4 @@ TEST(TwoBundles, LoadedGloballyStayApart) {
 }
 
 }  // namespace
-}  // namespace vst3test
+}  // namespace vorlano::test

@@ -3,9 +3,9 @@
 // The test instrument's probe controller (14) makes its output show what the framing saw.
 #include <cmath>
 
-#include "tests/vst3/BundleHost.h"
+#include "tests/vst3/TestBundles.h"
 
-namespace vst3test {
+namespace vorlano::test {
 namespace {
 
 constexpr sv::ParamID kProbeParam = kMidiFirst + 14;
@@ -24,7 +24,7 @@ sv::ProcessContext context(double tempo, double beat, sb::uint32 extra = 0) {
 }
 
 TEST(Lifecycle, BeforeInitializeNothingRuns) {
-  Started s(effectModule(), false);
+  StartedBundle s(effectModule(), {.start = false});
   Block block(64, true);
   EXPECT_EQ(block.run(s.processor(), 64), sb::kNotInitialized);
   EXPECT_EQ(s.component().setActive(true), sb::kNotInitialized);
@@ -36,7 +36,7 @@ TEST(Lifecycle, BeforeInitializeNothingRuns) {
 
 // Some hosts call both twice on an object that is component and controller at once.
 TEST(Lifecycle, InitializeAndTerminateAreIdempotent) {
-  Started s(effectModule(), false);
+  StartedBundle s(effectModule(), {.start = false});
   EXPECT_EQ(s.component().initialize(&s.context), sb::kResultOk);
   EXPECT_EQ(s.controller().initialize(&s.context), sb::kResultOk);
   EXPECT_EQ(s.controller().getParameterCount(), 4);
@@ -49,7 +49,7 @@ TEST(Lifecycle, InitializeAndTerminateAreIdempotent) {
 }
 
 TEST(Lifecycle, InactiveProcessAppliesChangesButRendersNothing) {
-  Started s(effectModule(), false);
+  StartedBundle s(effectModule(), {.start = false});
   ASSERT_EQ(s.component().initialize(&s.context), sb::kResultOk);
   Block block(64, true);
   std::fill_n(block.out(0), 64, -9.0f);
@@ -61,7 +61,7 @@ TEST(Lifecycle, InactiveProcessAppliesChangesButRendersNothing) {
 
 // Some hosts deactivate and reactivate on their audio thread between blocks (to flush tails).
 TEST(Lifecycle, ReactivationBetweenBlocksStartsFromSilenceAndRendersOn) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   Block block(256, true);
   std::fill_n(block.in(0), 256, 0.5f);
   ASSERT_EQ(block.run(s.processor(), 256), sb::kResultOk);
@@ -76,7 +76,7 @@ TEST(Lifecycle, ReactivationBetweenBlocksStartsFromSilenceAndRendersOn) {
 }
 
 TEST(Buses, EffectHasStereoInAndOut) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   sv::IComponent& c = s.component();
   EXPECT_EQ(c.getBusCount(sv::kAudio, sv::kInput), 1);
   EXPECT_EQ(c.getBusCount(sv::kAudio, sv::kOutput), 1);
@@ -106,7 +106,7 @@ TEST(Buses, EffectHasStereoInAndOut) {
 }
 
 TEST(Buses, InstrumentHasStereoOutAndMidiIn) {
-  Started s(instrumentModule());
+  StartedBundle s(instrumentModule());
   sv::IComponent& c = s.component();
   EXPECT_EQ(c.getBusCount(sv::kAudio, sv::kInput), 0);
   EXPECT_EQ(c.getBusCount(sv::kAudio, sv::kOutput), 1);
@@ -128,7 +128,7 @@ TEST(Buses, InstrumentHasStereoOutAndMidiIn) {
 }
 
 TEST(Setup, SampleSizesRequirementsLatencyAndTail) {
-  Started s(effectModule(), false);
+  StartedBundle s(effectModule(), {.start = false});
   ASSERT_EQ(s.component().initialize(&s.context), sb::kResultOk);
   sv::IAudioProcessor& p = s.processor();
   EXPECT_EQ(p.canProcessSampleSize(sv::kSample32), sb::kResultOk);
@@ -151,7 +151,7 @@ TEST(Setup, SampleSizesRequirementsLatencyAndTail) {
 }
 
 TEST(EffectProcess, OnlyTheLastPointOfABlockCounts) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   Block block(512, true);
   std::fill_n(block.in(0), 512, 0.25f);
   std::fill_n(block.in(1), 512, -0.25f);
@@ -171,7 +171,7 @@ TEST(EffectProcess, OnlyTheLastPointOfABlockCounts) {
 }
 
 TEST(EffectProcess, BusShapesTheHostMayPass) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   Block block(256, false);  // no input bus: the effect hears silence
   ASSERT_EQ(block.run(s.processor(), 256), sb::kResultOk);
   EXPECT_EQ(block.out(0)[0], 0.0f);
@@ -194,7 +194,7 @@ TEST(EffectProcess, BusShapesTheHostMayPass) {
 
 // Instrument blocks, each starting with the probe switched on at offset 0.
 struct InstrumentBlocks {
-  Started s{instrumentModule()};
+  StartedBundle s{instrumentModule()};
   Block block;
   explicit InstrumentBlocks(int frames) : block(frames, false) {}
   sb::tresult run(int frames, std::optional<Probe> probe = std::nullopt) {
@@ -310,4 +310,4 @@ TEST(InstrumentProcess, HiddenMidiParametersBecomeControllersAndBends) {
 }
 
 }  // namespace
-}  // namespace vst3test
+}  // namespace vorlano::test

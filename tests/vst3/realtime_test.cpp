@@ -2,13 +2,13 @@
 // no lock: parameter changes, program changes, notes and hidden MIDI parameters included. Checked with the
 // allocation trap, which counts on the calling thread (the one that calls process here).
 #include "tests/support/alloc_trap.h"
-#include "tests/vst3/BundleHost.h"
+#include "tests/vst3/TestBundles.h"
 
-namespace vst3test {
+namespace vorlano::test {
 namespace {
 
 TEST(Realtime, EffectProcessAllocatesNothing) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   Block block(512, true);
   ASSERT_EQ(block.run(s.processor(), 512), sb::kResultOk);  // warm-up
   vorlano::test::AllocTrap trap;
@@ -29,7 +29,7 @@ TEST(Realtime, EffectProcessAllocatesNothing) {
 }
 
 TEST(Realtime, InstrumentProcessAllocatesNothing) {
-  Started s(instrumentModule());
+  StartedBundle s(instrumentModule());
   Block block(2048, false);
   ASSERT_EQ(block.run(s.processor(), 2048), sb::kResultOk);  // warm-up
   vorlano::test::AllocTrap trap;
@@ -46,4 +46,4 @@ TEST(Realtime, InstrumentProcessAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace vst3test
+}  // namespace vorlano::test

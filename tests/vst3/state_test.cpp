@@ -9,9 +9,9 @@
 
 #include "platform/cf.h"
 #include "tests/support/state_blob.h"
-#include "tests/vst3/BundleHost.h"
+#include "tests/vst3/TestBundles.h"
 
-namespace vst3test {
+namespace vorlano::test {
 namespace {
 
 constexpr uint32_t kLimit = 4u * 1024u * 1024u;
@@ -43,7 +43,7 @@ std::vector<uint8_t> pythonState(const std::string& extra = "") {
 }
 
 struct StateFixture : ::testing::Test {
-  Started s{effectModule()};
+  StartedBundle s{effectModule()};
   sv::IEditController& c = s.controller();
 
   std::vector<uint8_t> save() {
@@ -79,7 +79,7 @@ TEST_F(StateFixture, RefusesBrokenAndForeignStatesWithoutChangingAnything) {
   const std::vector<double> before = values();
   std::vector<uint8_t> foreign;
   {
-    Started inst(instrumentModule());
+    StartedBundle inst(instrumentModule());
     ASSERT_TRUE(inst.instance->saveState(foreign));
   }
   const std::vector<uint8_t> good = save();
@@ -135,4 +135,4 @@ TEST_F(StateFixture, ReadsStatesUpToFourMebibytes) {
 }
 
 }  // namespace
-}  // namespace vst3test
+}  // namespace vorlano::test

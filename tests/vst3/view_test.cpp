@@ -4,13 +4,13 @@
 // thread of the bundle's own.
 #include <thread>
 
-#include "tests/vst3/BundleHost.h"
+#include "tests/vst3/TestBundles.h"
 
-namespace vst3test {
+namespace vorlano::test {
 namespace {
 
 TEST(View, EditorViewsWithoutAnEditorClass) {
-  Started s(instrumentModule());
+  StartedBundle s(instrumentModule());
   sv::IEditController& c = s.controller();
   EXPECT_EQ(c.createView(nullptr), nullptr);
   EXPECT_EQ(c.createView("other"), nullptr);
@@ -59,7 +59,7 @@ void expectAllOn(const std::vector<HostEdit>& edits, std::thread::id thread) {
 }
 
 // A program change in a block rendered on a thread of the host's other than its UI thread.
-void programChangeOnAnAudioThread(Started& s, double preset) {
+void programChangeOnAnAudioThread(StartedBundle& s, double preset) {
   std::thread audio([&] {
     Block block(64, true);
     block.changes.add(kPresetId, 0, preset);
@@ -69,7 +69,7 @@ void programChangeOnAnAudioThread(Started& s, double preset) {
 }
 
 TEST(MainQueue, HeadlessHostsAreToldInsideTheCallsTheyMake) {
-  Started s(effectModule(), true, false);
+  StartedBundle s(effectModule(), {.offerLoop = false});
   const std::thread::id ui = std::this_thread::get_id();
   sv::IEditController& c = s.controller();
   // A call's own re-read request reaches the host before the call returns.
@@ -92,7 +92,7 @@ TEST(MainQueue, HeadlessHostsAreToldInsideTheCallsTheyMake) {
 }
 
 TEST(MainQueue, AProgramChangeFromProcessReachesTheHostOnItsRunLoop) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   const std::thread::id ui = std::this_thread::get_id();
   programChangeOnAnAudioThread(s, 0.5);
   EXPECT_FALSE(s.handler.waitFor([](const auto& e) { return !e.empty(); }, std::chrono::milliseconds(50)));
@@ -105,7 +105,7 @@ TEST(MainQueue, AProgramChangeFromProcessReachesTheHostOnItsRunLoop) {
 }
 
 TEST(MainQueue, ARunLoopOfferedByTheContextDrainsIt) {
-  Started s(effectModule());
+  StartedBundle s(effectModule());
   EXPECT_GE(s.loop.eventHandlers(), 1u);
   EXPECT_GE(s.loop.timers(), 1u);
   ASSERT_EQ(s.controller().setParamNormalized(kPresetId, 1.0), sb::kResultOk);
@@ -118,7 +118,7 @@ TEST(MainQueue, ARunLoopOfferedByTheContextDrainsIt) {
 }
 
 TEST(MainQueue, AViewFrameWithARunLoopTakesOverWhileItIsSet) {
-  Started s(effectModule(), true, false);
+  StartedBundle s(effectModule(), {.offerLoop = false});
   RunLoop frameLoop;
   PlugFrame frame(&frameLoop);
   sb::IPlugView* view = s.controller().createView("editor");
@@ -141,4 +141,4 @@ TEST(MainQueue, AViewFrameWithARunLoopTakesOverWhileItIsSet) {
 }
 
 }  // namespace
-}  // namespace vst3test
+}  // namespace vorlano::test

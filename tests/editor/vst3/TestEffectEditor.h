@@ -8,19 +8,12 @@
 #include <string>
 
 #include "tests/support/EditorHost.h"
+#include "tests/support/bundle_fixture.h"
 #include "tests/plugins/editor/TestEffectPanel.h"
 
 namespace vorlano::test {
 
-inline Module& testEffect() {
-  static std::unique_ptr<Module> m = [] {
-    std::string error;
-    auto opened = Module::open(VORLANO_TEST_EFFECT_BUNDLE, error);
-    if (!opened) ADD_FAILURE() << error;
-    return opened;
-  }();
-  return *m;
-}
+inline Module& testEffect() { return bundleModule(VORLANO_TEST_EFFECT_BUNDLE); }
 
 // The toolkit knob's centre in a frame: (W / 2, H / 2 + 1) from its top left.
 inline ui::Point knobCentre(const ui::Rect& frame) { return {frame.midX(), frame.midY() + 1}; }
