@@ -1,12 +1,12 @@
 // The framework's two test plug-ins, registered once per process.
 #pragma once
 
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 
 extern "C" AudioComponentPlugInInterface* TestEffectFactory(const AudioComponentDescription*);
 extern "C" AudioComponentPlugInInterface* TestInstrumentFactory(const AudioComponentDescription*);
 
-namespace testhost {
+namespace vorlano::test {
 inline AudioComponentDescription effectDesc() {
   return {kAudioUnitType_Effect, fourCC("TsFx"), fourCC("ToV3"), 0, 0};
 }
@@ -24,4 +24,4 @@ inline AudioComponent instrumentComponent() {
   return c;
 }
 
-}  // namespace testhost
+}  // namespace vorlano::test

@@ -6,7 +6,7 @@
 #include "tests/plugins/TestObservations.h"
 #include "tests/support/HostClock.h"
 
-using namespace testhost;
+using namespace vorlano::test;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "tests/support/HostClock.h"
 #include "platform/image_section.h"
 
-using namespace testhost;
+using namespace vorlano::test;
 
 namespace {
 

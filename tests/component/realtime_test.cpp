@@ -3,7 +3,7 @@
 #include "tests/component/TestPlugins.h"
 #include "tests/support/alloc_trap.h"
 
-using namespace testhost;
+using namespace vorlano::test;
 
 namespace {
 

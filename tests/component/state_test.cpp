@@ -5,7 +5,7 @@
 
 #include "tests/component/TestPlugins.h"
 
-using namespace testhost;
+using namespace vorlano::test;
 
 namespace {
 

@@ -17,8 +17,8 @@
 namespace vorlano::test {
 
 // A test effect instance for the length of a test, with the run loop's timers cleared around it.
-struct EffectUnit : testhost::Unit {
-  EffectUnit() : testhost::Unit(testhost::effectComponent()) { ui::RunLoop::main().removeAllTimers(); }
+struct EffectUnit : vorlano::test::Unit {
+  EffectUnit() : vorlano::test::Unit(vorlano::test::effectComponent()) { ui::RunLoop::main().removeAllTimers(); }
   ~EffectUnit() { ui::RunLoop::main().removeAllTimers(); }
 };
 

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 #include "tests/support/HostClock.h"
 
 extern "C" AudioComponentPlugInInterface* HotVorlanoFactory(const AudioComponentDescription*);
 
-using namespace testhost;
-using vorlano::test::HostClock;
+using namespace vorlano::test;
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "plugins/hotvorlano/editor/HotVorlanoPanel.h"
 #include "plugins/hotvorlano/editor/HotVorlanoStage.h"
 #include "plugins/hotvorlano/editor/HotVorlanoWave.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 
 extern "C" AudioComponentPlugInInterface* HotVorlanoFactory(const AudioComponentDescription*);
 
 namespace {
 
 using namespace hotvorlano::editor;
-using namespace testhost;
+using namespace vorlano::test;
 
 AudioComponent hotVorlano() {
   static AudioComponent c = registerComponent({kAudioUnitType_Effect, fourCC("HotV"), fourCC("ToV3"), 0, 0},

@@ -2,13 +2,12 @@
 // property and its render with a host tempo.
 #include <cmath>
 
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 #include "tests/support/HostClock.h"
 
 extern "C" AudioComponentPlugInInterface* MurkettFactory(const AudioComponentDescription*);
 
-using namespace testhost;
-using vorlano::test::HostClock;
+using namespace vorlano::test;
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "plugins/murkett/editor/MurkettViewFactory.h"
 #include "plugins/murkett/editor/ParallelDraw.h"
 #include "plugins/murkett/editor/RetainedShapeLayer.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 #include "tests/murkett/MurkettTestUnit.h"
 #include "tests/support/EditRecorder.h"
 #include "tests/support/HostClock.h"
@@ -67,7 +67,7 @@ class MurkettEditor : public ::testing::Test {
   // One panel tick.
   void tick() { ui::RunLoop::main().runFor(vorlano::editor::kRefreshInterval); }
   // Tempo changes reach the component on its next render.
-  void render() { ASSERT_EQ(testhost::render(unit.au, 64, io.buffers(64)), noErr); }
+  void render() { ASSERT_EQ(vorlano::test::render(unit.au, 64, io.buffers(64)), noErr); }
   std::vector<Edit> takeEdits() { return events->take(); }
   // A point of a view's frame, in window coordinates (the panel is at the window's origin).
   ui::Point at(const ui::View& v, double dx, double dy) const {
@@ -75,8 +75,8 @@ class MurkettEditor : public ::testing::Test {
   }
 
   vorlano::test::HostClock clock;
-  testhost::StereoIO io{64};
-  testhost::Unit unit{murkettComponent()};
+  vorlano::test::StereoIO io{64};
+  vorlano::test::Unit unit{murkettComponent()};
   std::optional<vorlano::test::EditRecorder> events;
   std::shared_ptr<MurkettPanel_vst3> panel;
   std::unique_ptr<ui::Window> window;

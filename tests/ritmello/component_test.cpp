@@ -9,14 +9,13 @@
 #include "plugins/ritmello/Fabrica.h"
 #include "plugins/ritmello/Inventa.h"
 #include "plugins/ritmello/Percu.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 #include "tests/support/HostClock.h"
 #include "tests/support/alloc_trap.h"
 
 extern "C" AudioComponentPlugInInterface* RitmelloFactory(const AudioComponentDescription*);
 
-using namespace testhost;
-using vorlano::test::HostClock;
+using namespace vorlano::test;
 using namespace ritmello;
 
 namespace {

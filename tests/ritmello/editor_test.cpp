@@ -20,14 +20,14 @@
 #include "plugins/ritmello/editor/RitmelloGrade.h"
 #include "plugins/ritmello/editor/RitmelloPanel.h"
 #include "plugins/ritmello/editor/RitmelloStage.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 #include "tests/support/EditRecorder.h"
 
 extern "C" AudioComponentPlugInInterface* RitmelloFactory(const AudioComponentDescription*);
 
 namespace {
 
-using namespace testhost;
+using namespace vorlano::test;
 using namespace ritmello;
 using namespace ritmello::editor;
 

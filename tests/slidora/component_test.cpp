@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/image_section.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 #include "tests/slidora/SlidoraRig.h"
 
 extern "C" AudioComponentPlugInInterface* SlidoraFactory(const AudioComponentDescription*);
 
-using namespace testhost;
+using namespace vorlano::test;
 using namespace slidoratest;
 
 namespace {

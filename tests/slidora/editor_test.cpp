@@ -23,7 +23,7 @@
 #include "plugins/slidora/editor/SlidoraStage.h"
 #include "plugins/slidora/editor/SlidoraStageMath.h"
 #include "plugins/slidora/editor/SlidoraViewFactory.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 
 extern "C" AudioComponentPlugInInterface* SlidoraFactory(const AudioComponentDescription*);
 
@@ -180,7 +180,7 @@ TEST(SlidoraStageMath, PlasmaIsOpaqueShadedPaletteAndWrapsItsTime) {
 // ---- the slide on a live instance --------------------------------------------------------------
 
 AudioComponent slidoraComponent() {
-  static AudioComponent c = testhost::registerComponent(
+  static AudioComponent c = vorlano::test::registerComponent(
       {kAudioUnitType_MusicDevice, fourCC("SlDr"), fourCC("ToV3"), 0, 0},
       CFSTR("VORLANO VST3: Slidora"), &SlidoraFactory);
   return c;
@@ -195,15 +195,15 @@ class SlidoraEditor : public ::testing::Test {
     window = std::make_unique<ui::Window>(kPanelSize);
     window->setContentView(panel);
   }
-  void render() { ASSERT_EQ(testhost::render(unit.au, 256, io.buffers(256)), noErr); }
+  void render() { ASSERT_EQ(vorlano::test::render(unit.au, 256, io.buffers(256)), noErr); }
   void tick() { ui::RunLoop::main().runFor(vorlano::editor::kRefreshInterval); }
   ui::Point onSlide(double pitch) const {
     return window->pointFromTopLeft({kSlideFrame.x() + slideX(pitch, kSlideFrame.width()), kSlideFrame.midY()});
   }
   float enginePitch() { return readEstado(unit.au).pitch; }
 
-  testhost::Unit unit{slidoraComponent()};
-  testhost::StereoIO io{256};
+  vorlano::test::Unit unit{slidoraComponent()};
+  vorlano::test::StereoIO io{256};
   std::shared_ptr<SlidoraPanel_vst3> panel;
   std::unique_ptr<ui::Window> window;
 };

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "platform/image_section.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 #include "tests/support/HostClock.h"
 #include "tests/support/alloc_trap.h"
 #include "tests/support/PitchEstimate.h"
 
 extern "C" AudioComponentPlugInInterface* TinelaFactory(const AudioComponentDescription*);
 
-using namespace testhost;
 using namespace vorlano::test;
 
 namespace {

@@ -12,18 +12,18 @@
 #include "plugins/tinela/editor/TinelaKnob.h"
 #include "plugins/tinela/editor/TinelaPanel.h"
 #include "plugins/tinela/editor/TinelaPhoto.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 
 extern "C" AudioComponentPlugInInterface* TinelaFactory(const AudioComponentDescription*);
 
 namespace {
 
 using namespace tinela::editor;
-using testhost::StereoIO;
-using testhost::Unit;
+using vorlano::test::StereoIO;
+using vorlano::test::Unit;
 
 AudioComponent tinelaComponent() {
-  static AudioComponent c = testhost::registerComponent(
+  static AudioComponent c = vorlano::test::registerComponent(
       {kAudioUnitType_MusicDevice, fourCC("TnLa"), fourCC("ToV3"), 0, 0},
       CFSTR("VORLANO VST3: Tinela"), &TinelaFactory);
   return c;
@@ -99,7 +99,7 @@ class TinelaEditor : public ::testing::Test {
     ASSERT_EQ(AudioUnitInitialize(unit.au), noErr);
     panel = std::make_shared<TinelaPanel_vst3>(unit.au);
   }
-  void run(UInt32 frames) { ASSERT_EQ(testhost::render(unit.au, frames, io.buffers(frames)), noErr); }
+  void run(UInt32 frames) { ASSERT_EQ(vorlano::test::render(unit.au, frames, io.buffers(frames)), noErr); }
   std::vector<float> levels() {
     std::vector<float> l(8);
     UInt32 size = 32;

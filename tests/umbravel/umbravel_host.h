@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "plugins/umbravel/oficina.h"
-#include "tests/component/Host.h"
+#include "tests/support/ComponentHost.h"
 
 extern "C" AudioComponentPlugInInterface* UmbravelFactory(const AudioComponentDescription*);
 
 namespace umbravelhost {
 
-using namespace testhost;
+using namespace vorlano::test;
 
 // The records the factory built, in order: the platform calls the factory once per instance.
 inline std::vector<AudioComponentPlugInInterface*>& records() {

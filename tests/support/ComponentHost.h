@@ -9,7 +9,7 @@
 #include "platform/audio_toolbox.h"
 #include "platform/cf.h"
 
-namespace testhost {
+namespace vorlano::test {
 
 inline AudioComponent registerComponent(AudioComponentDescription d, CFStringRef name,
                                         AudioComponentFactoryFunction factory) {
@@ -144,4 +144,4 @@ inline std::string utf8(CFStringRef s) {
   return buf;
 }
 
-}  // namespace testhost
+}  // namespace vorlano::test
