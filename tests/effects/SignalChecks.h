@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-namespace effects_test {
+namespace vorlano::test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -71,4 +71,4 @@ class Noise {
   std::mt19937 rng_;
 };
 
-}  // namespace effects_test
+}  // namespace vorlano::test

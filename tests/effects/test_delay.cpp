@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace effects_test;
+using namespace vorlano::test;
 
 // Runs `frames` samples with an impulse of 1 on one input at frame 0.
 Stereo impulseResponse(Delay& d, bool rightInput, int frames, double seconds, double feedback,

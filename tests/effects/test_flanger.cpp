@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace effects_test;
+using namespace vorlano::test;
 
 Flanger sizedFlanger(double rate) {
   Flanger f;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace effects_test;
+using namespace vorlano::test;
 
 Stereo impulseResponse(Reverb& rv, bool rightInput, int frames) {
   Stereo w{std::vector<double>(frames), std::vector<double>(frames)};

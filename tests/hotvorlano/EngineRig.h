@@ -11,7 +11,7 @@
 
 #include "plugins/hotvorlano/HotEngine.h"
 
-namespace hottest {
+namespace vorlano::test {
 
 using Signal = std::vector<std::vector<float>>;  // one vector per channel
 
@@ -71,4 +71,4 @@ struct Rig {
   }
 };
 
-}  // namespace hottest
+}  // namespace vorlano::test

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace hottest;
+using namespace vorlano::test;
 
 constexpr double kRates[] = {8000, 44100, 48000, 96000, 192000};
 

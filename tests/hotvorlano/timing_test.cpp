@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace hottest;
+using namespace vorlano::test;
 
 struct Case {
   double rate, tempo;

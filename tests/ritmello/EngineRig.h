@@ -7,7 +7,7 @@
 
 #include "plugins/ritmello/Percu.h"
 
-namespace ritmellotest {
+namespace vorlano::test {
 
 using namespace ritmello;
 
@@ -58,4 +58,4 @@ inline Groove oneTrack(int track, int sound, const char* pattern) {
   return le(rows);
 }
 
-}  // namespace ritmellotest
+}  // namespace vorlano::test

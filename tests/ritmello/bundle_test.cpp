@@ -165,7 +165,7 @@ struct Player {
 // play that step again where the new swing puts it: until the next odd step the render is the
 // same as one without the change.
 TEST(RitmelloBundle, MoreSwingRightAfterAnOddStepDoesNotPlayItTwice) {
-  const ritmello::Groove everyStep = ritmellotest::oneTrack(0, 6, "x");  // "Osso" on every step
+  const ritmello::Groove everyStep = vorlano::test::oneTrack(0, 6, "x");  // "Osso" on every step
   Player steady(everyStep, 25), changed(everyStep, 25);
   // 120 per minute: steps of 6000 samples; with 25 % swing step 1 sounds at 1.15 steps.
   steady.run(6930);
@@ -192,7 +192,7 @@ TEST(RitmelloBundle, RendersThatLandStepsHalfASampleAwayEnd) {
       {87.890625, kDobro, 0.06103515625, 20},
   };
   for (const auto& c : cases) {
-    Player player(ritmellotest::oneTrack(0, 6, "x"), c.swingPercent, c.tempo);
+    Player player(vorlano::test::oneTrack(0, 6, "x"), c.swingPercent, c.tempo);
     player.set(kVelocidade, c.speed);
     player.set(kTocar, kSozinho);
     const std::string what = "a render at " + std::to_string(c.tempo) + " per minute, swing " +
@@ -207,7 +207,7 @@ TEST(RitmelloBundle, RendersThatLandStepsHalfASampleAwayEnd) {
 // at about 45 % of its peak).
 TEST(RitmelloBundle, ReversedHitsEndWithoutAClick) {
   for (int sound = 0; sound < ritmello::kBatidaCount; ++sound) {
-    Player p(ritmellotest::oneTrack(0, sound, "<..............."));
+    Player p(vorlano::test::oneTrack(0, sound, "<..............."));
     p.run(16000);  // the hit starts 1.9 steps (11400 samples) into the sound and plays back to its start
     size_t end = 0;  // one past the last sample of the hit
     double peak = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace ritmellotest;
+using namespace vorlano::test;
 
 constexpr double kCentre = 1.41 * 0.70710678118654752;
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace ritmellotest;
+using namespace vorlano::test;
 
 // The samples at which track 0 was hit, rendering one frame at a time.
 std::vector<int> hitSamples(EngineRig& r, int frames) {

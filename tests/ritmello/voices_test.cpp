@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace ritmellotest;
+using namespace vorlano::test;
 
 constexpr double kVoiceGain = 1.41 * 0.70710678118654752;  // a centred hit's channel gain at gain 1
 

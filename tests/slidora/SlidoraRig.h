@@ -17,7 +17,7 @@
 #include "plugins/slidora/Trombone.h"
 #include "plugins/slidora/TromboneZones.h"
 
-namespace slidoratest {
+namespace vorlano::test {
 
 // The section the build wrote (VORLANO_SLIDORA_AMOSTRAS), read once.
 inline const std::vector<int16_t>& recordings() {
@@ -91,4 +91,4 @@ inline void renderLikeTheComponent(Trombone& engine, const TromboneSettings& set
   if (t < frames) engine.process(left + t, right + t, int(frames - t));
 }
 
-}  // namespace slidoratest
+}  // namespace vorlano::test

@@ -18,7 +18,7 @@
 namespace {
 
 using namespace vorlano::host;
-using namespace slidoratest;
+using namespace vorlano::test;
 namespace sb = Steinberg;
 namespace sv = Steinberg::Vst;
 

@@ -13,7 +13,6 @@
 extern "C" AudioComponentPlugInInterface* SlidoraFactory(const AudioComponentDescription*);
 
 using namespace vorlano::test;
-using namespace slidoratest;
 
 namespace {
 

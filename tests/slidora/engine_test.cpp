@@ -6,7 +6,7 @@
 #include "plugins/slidora/TromboneMath.h"
 #include "tests/slidora/SlidoraRig.h"
 
-using namespace slidoratest;
+using namespace vorlano::test;
 using slidora::kZonas;
 
 namespace {

@@ -10,7 +10,7 @@
 #include "tests/slidora/SlidoraRig.h"
 #include "tests/support/PitchEstimate.h"
 
-using namespace slidoratest;
+using namespace vorlano::test;
 using vorlano::test::cents;
 using vorlano::test::estimateHz;
 using slidora::kBichos;

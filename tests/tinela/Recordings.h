@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-namespace tinelatest {
+namespace vorlano::test {
 
 inline const std::vector<int16_t>& recordings() {
   static const std::vector<int16_t> pcm = [] {
@@ -25,4 +25,4 @@ inline const std::vector<int16_t>& recordings() {
   return pcm;
 }
 
-}  // namespace tinelatest
+}  // namespace vorlano::test

@@ -15,7 +15,6 @@
 namespace {
 
 using tinela::kZonas;
-using namespace tinelatest;
 using namespace vorlano::test;
 
 constexpr double kRate = 48000;

@@ -15,7 +15,6 @@
 
 namespace {
 
-using namespace tinelatest;
 using namespace vorlano::test;
 using tinela::kZonas;
 

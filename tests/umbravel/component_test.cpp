@@ -12,7 +12,7 @@
 #include "tests/umbravel/fixtures.h"
 #include "tests/umbravel/umbravel_host.h"
 
-using namespace umbravelhost;
+using namespace vorlano::test;
 using umbravel::kPropArquivo;
 using umbravel::kPropEstado;
 using umbravel::kPropNome;

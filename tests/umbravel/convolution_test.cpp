@@ -12,12 +12,12 @@
 
 namespace {
 
-using harness::kFs;
+using vorlano::test::kFs;
 
 constexpr int kSlicings[] = {1, 31, 32, 33, 100, 512, 1156};
 
 std::vector<float> decayingNoise(size_t m, uint32_t seed) {
-  harness::Noise noise{seed};
+  vorlano::test::Noise noise{seed};
   std::vector<float> h(m);
   for (size_t j = 0; j < m; ++j)
     h[j] = static_cast<float>(noise.next() * std::exp(-3.0 * static_cast<double>(j) / m));
@@ -27,7 +27,7 @@ std::vector<float> decayingNoise(size_t m, uint32_t seed) {
 // The engine's fixed low-pass in double precision, applied to the input instead of the output
 // (the filter and the convolution commute), cut where it has died away.
 std::vector<double> lowPassed(const std::vector<float>& x) {
-  const lugar::Svf lp = lugar::svf(harness::wetOnly().toneHz, kFs);
+  const lugar::Svf lp = lugar::svf(vorlano::test::wetOnly().toneHz, kFs);
   double state[2] = {0.0, 0.0};
   std::vector<double> y(x.size() + 2000);
   for (size_t i = 0; i < y.size(); ++i)
@@ -51,19 +51,19 @@ TEST_P(Convolution, MatchesDirectConvolutionAtEverySlicing) {
   const std::vector<float> h[2] = {decayingNoise(m, 11), decayingNoise(m, 23)};
   // A burst that spans several partitions, then silence until the response has rung out.
   const size_t burst = longResponse ? 1100 : 3000;
-  harness::Noise noise{5};
-  harness::Stereo in;
+  vorlano::test::Noise noise{5};
+  vorlano::test::Stereo in;
   for (auto& ch : in.ch) {
     ch = noise.block(burst);
     ch.resize(burst + m + 600, 0.0f);
   }
 
-  std::vector<harness::Stereo> outs;
+  std::vector<vorlano::test::Stereo> outs;
   for (const int block : kSlicings) {
     LugarEngine e;
     e.prepare(kFs);
-    e.pending.store(harness::response(h[0], h[1]));
-    outs.push_back(harness::render(e, in, block, harness::wetOnly()));
+    e.pending.store(vorlano::test::response(h[0], h[1]));
+    outs.push_back(vorlano::test::render(e, in, block, vorlano::test::wetOnly()));
   }
   for (size_t s = 1; s < outs.size(); ++s)
     for (int c = 0; c < 2; ++c)

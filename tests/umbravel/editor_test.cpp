@@ -96,7 +96,7 @@ class UmbravelEditor : public ::testing::Test {
   }
 
   fixtures::Folder dir;
-  umbravelhost::Reverb unit;
+  vorlano::test::Reverb unit;
   std::optional<vorlano::test::EditRecorder> events;
   std::shared_ptr<UmbravelPanel_vst3> panel;
   std::unique_ptr<ui::Window> window;

@@ -10,8 +10,8 @@
 
 namespace {
 
-using harness::kFs;
-using harness::Stereo;
+using vorlano::test::kFs;
+using vorlano::test::Stereo;
 
 bool same(const Stereo& a, const Stereo& b) {
   for (int c = 0; c < 2; ++c)
@@ -22,28 +22,28 @@ bool same(const Stereo& a, const Stereo& b) {
 }
 
 Stereo noiseInput(size_t n, uint32_t seed) {
-  harness::Noise noise{seed};
+  vorlano::test::Noise noise{seed};
   Stereo in;
   for (auto& ch : in.ch) ch = noise.block(n);
   return in;
 }
 
 Resposta* roomLike() {
-  harness::Noise noise{77};
+  vorlano::test::Noise noise{77};
   std::vector<float> l(3000), r(3000);
   for (size_t j = 0; j < l.size(); ++j) {
     const float env = std::exp(-4.0f * j / l.size());
     l[j] = noise.next() * env;
     r[j] = noise.next() * env;
   }
-  return harness::response(l, r);
+  return vorlano::test::response(l, r);
 }
 
 Stereo renderFresh(Resposta* r, const Stereo& in, const LugarSettings& s, int block = 256) {
   LugarEngine e;
   e.prepare(kFs);
   if (r != nullptr) e.pending.store(r);
-  return harness::render(e, in, block, s);
+  return vorlano::test::render(e, in, block, s);
 }
 
 TEST(LugarEngine, MixAndBypassSetDryAndWetGains) {
@@ -57,10 +57,10 @@ TEST(LugarEngine, MixAndBypassSetDryAndWetGains) {
       {0.75, false, 1.5}, {1.0, false, 1.0}, {0.5, true, 1.0},
   };
   for (const Case& c : cases) {
-    LugarSettings s = harness::wetOnly();
+    LugarSettings s = vorlano::test::wetOnly();
     s.mix = c.mix;
     s.bypass = c.bypass;
-    const Stereo out = renderFresh(harness::impulse(1.0f), harness::constant(4096, 1.0f), s);
+    const Stereo out = renderFresh(vorlano::test::impulse(1.0f), vorlano::test::constant(4096, 1.0f), s);
     EXPECT_NEAR(out.ch[0][4000], c.expected, 1e-5) << "mix " << c.mix << " bypass " << c.bypass;
     EXPECT_NEAR(out.ch[1][4000], c.expected, 1e-5) << "mix " << c.mix << " bypass " << c.bypass;
   }
@@ -77,12 +77,12 @@ TEST(LugarEngine, WithoutResponseOrInBypassTheInputPassesUnchanged) {
 TEST(LugarEngine, BypassGlidesToTheDrySignalAndTheMeterFalls) {
   LugarEngine e;
   e.prepare(kFs);
-  e.pending.store(harness::impulse(3.0f));
-  LugarSettings s = harness::wetOnly();
-  harness::render(e, harness::constant(4800, 1.0f), 64, s);
+  e.pending.store(vorlano::test::impulse(3.0f));
+  LugarSettings s = vorlano::test::wetOnly();
+  vorlano::test::render(e, vorlano::test::constant(4800, 1.0f), 64, s);
   EXPECT_GT(e.meter.load(), 2.9f);
   s.bypass = true;
-  const Stereo out = harness::render(e, harness::constant(96000, 1.0f), 64, s);
+  const Stereo out = vorlano::test::render(e, vorlano::test::constant(96000, 1.0f), 64, s);
   EXPECT_GT(out.ch[0][48], 2.8f);                // 1 ms in: still wet
   EXPECT_NEAR(out.ch[0][1440], 1.0 + 2.0 / std::exp(1.0), 0.01);  // one 30 ms time constant
   EXPECT_NEAR(out.ch[0][19200], 1.0f, 1e-5);     // 400 ms in: dry
@@ -118,11 +118,11 @@ TEST(LugarEngine, SettingsThatMustNotChangeABit) {
 }
 
 TEST(LugarEngine, PreDelayAddsOneSampleToItsSmoothedValue) {
-  LugarSettings s = harness::wetOnly();
+  LugarSettings s = vorlano::test::wetOnly();
   s.preDelay = 100.0 / kFs;
-  Stereo in = harness::constant(1024, 0.0f);
+  Stereo in = vorlano::test::constant(1024, 0.0f);
   in.ch[0][0] = in.ch[1][0] = 1.0f;
-  const Stereo out = renderFresh(harness::impulse(1.0f), in, s);
+  const Stereo out = renderFresh(vorlano::test::impulse(1.0f), in, s);
   size_t at = 0;
   for (size_t i = 0; i < out.ch[0].size(); ++i)
     if (std::fabs(out.ch[0][i]) > std::fabs(out.ch[0][at])) at = i;
@@ -187,10 +187,10 @@ TEST(LugarEngine, ResetForgetsTheSignalButKeepsTheResponse) {
   LugarSettings s;
   s.wobble = 0.4;
   s.preDelay = 0.01;
-  harness::render(e, first, 128, s);
+  vorlano::test::render(e, first, 128, s);
   e.reset();
   EXPECT_EQ(0.0f, e.meter.load());
-  EXPECT_TRUE(same(renderFresh(roomLike(), second, s, 128), harness::render(e, second, 128, s)));
+  EXPECT_TRUE(same(renderFresh(roomLike(), second, s, 128), vorlano::test::render(e, second, 128, s)));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-using harness::kFs;
+using vorlano::test::kFs;
 
 // An engine fed a DC input of 1 through unit-gain responses, one sample per call so that the
 // test can look at every partition boundary.
@@ -26,7 +26,7 @@ struct Dc {
       const float* in[2] = {&one, &one};
       float l = 0.0f, r = 0.0f;
       float* o[2] = {&l, &r};
-      e.process(in, o, 1, 2, harness::wetOnly());
+      e.process(in, o, 1, 2, vorlano::test::wetOnly());
       out.push_back(l);
     }
   }
@@ -43,9 +43,9 @@ double weight(size_t t, size_t start) {
 
 TEST(Handover, CrossfadeRunsFivePartitionsAndReleasesAfterTheSeventh) {
   Dc dc;
-  Resposta* a = harness::impulse(1.0f);
-  Resposta* b = harness::impulse(3.0f);
-  Resposta* c = harness::impulse(5.0f);
+  Resposta* a = vorlano::test::impulse(1.0f);
+  Resposta* b = vorlano::test::impulse(3.0f);
+  Resposta* c = vorlano::test::impulse(5.0f);
   dc.e.pending.store(a);
   dc.run(700);
   EXPECT_EQ(nullptr, dc.e.pending.load());  // installed by the first call
@@ -84,7 +84,7 @@ TEST(Handover, CrossfadeRunsFivePartitionsAndReleasesAfterTheSeventh) {
 TEST(Handover, AnEmptyEngineSwitchesAtOnceAtThePartitionEnd) {
   Dc dc;
   dc.run(700);
-  dc.e.pending.store(harness::impulse(2.0f));
+  dc.e.pending.store(vorlano::test::impulse(2.0f));
   dc.runTo(2048);
   for (size_t t = 0; t < 1024; ++t) ASSERT_EQ(0.0f, dc.out[t]) << t;
   for (size_t t = 1100; t < 2048; ++t) ASSERT_NEAR(dc.out[t], 2.0f, 1e-5) << t;
@@ -92,10 +92,10 @@ TEST(Handover, AnEmptyEngineSwitchesAtOnceAtThePartitionEnd) {
 
 TEST(Handover, ResetDuringACrossfadeKeepsTheIncomingResponse) {
   Dc dc;
-  Resposta* a = harness::impulse(1.0f);
+  Resposta* a = vorlano::test::impulse(1.0f);
   dc.e.pending.store(a);
   dc.run(100);
-  dc.e.pending.store(harness::impulse(4.0f));
+  dc.e.pending.store(vorlano::test::impulse(4.0f));
   dc.runTo(2000);  // crossfading
   dc.e.reset();
   EXPECT_EQ(a, dc.e.retired.load());
@@ -116,13 +116,13 @@ TEST(Handover, PublishAndFreeAcrossThreads) {
     std::vector<float> h(700, 0.0f);
     h[0] = gain;
     h[699] = 0.01f * gain;  // one spectral partition
-    return harness::response(h, h);
+    return vorlano::test::response(h, h);
   };
   e.pending.store(make(1.0f));
   published = 1;
 
   std::thread worker([&] {
-    harness::Noise noise{99};
+    vorlano::test::Noise noise{99};
     while (!stop.load()) {
       const float gain = 0.5f + 0.75f * (noise.next() + 1.0f);  // 0.5 to 2
       if (Resposta* old = e.pending.exchange(make(gain))) {
@@ -139,7 +139,7 @@ TEST(Handover, PublishAndFreeAcrossThreads) {
     }
   });
 
-  const harness::Stereo in = harness::constant(64, 1.0f);
+  const vorlano::test::Stereo in = vorlano::test::constant(64, 1.0f);
   float l[64], r[64];
   int sinceReset = 0;
   float worst = 1.0f;
@@ -150,7 +150,7 @@ TEST(Handover, PublishAndFreeAcrossThreads) {
     }
     const float* src[2] = {in.ch[0].data(), in.ch[1].data()};
     float* dst[2] = {l, r};
-    e.process(src, dst, 64, 2, harness::wetOnly());
+    e.process(src, dst, 64, 2, vorlano::test::wetOnly());
     if (sinceReset++ == 0) continue;
     for (int i = 0; i < 64; ++i)
       if (!std::isfinite(l[i]) || std::fabs(l[i] - 1.25f) > std::fabs(worst - 1.25f)) worst = l[i];

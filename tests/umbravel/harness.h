@@ -11,7 +11,7 @@
 #include "plugins/umbravel/lugar_engine.h"
 #include "plugins/umbravel/monta.h"
 
-namespace harness {
+namespace vorlano::test {
 
 constexpr double kFs = 48000.0;
 
@@ -70,4 +70,4 @@ inline Stereo constant(size_t n, float v) {
   return s;
 }
 
-}  // namespace harness
+}  // namespace vorlano::test

@@ -108,7 +108,7 @@ TEST(Monta, SilentOrEmptySourcesGiveOneSilentSample) {
 }
 
 TEST(Monta, LoudnessDoesNotDependOnTheSourceLevel) {
-  harness::Noise noise{3};
+  vorlano::test::Noise noise{3};
   std::vector<float> x = noise.block(5000);
   for (size_t i = 0; i < x.size(); ++i) x[i] *= std::exp(-5.0f * i / x.size());
   std::vector<float> quiet = x;
@@ -142,7 +142,7 @@ TEST(Monta, SizeIsCappedAtTenSeconds) {
 }
 
 TEST(Monta, CaudaShapesTheDecayShownInTheEnvelope) {
-  harness::Noise noise{8};
+  vorlano::test::Noise noise{8};
   const Amostra flat = mono(noise.block(96000));
   const auto untouched = monta(flat, request(100.0f, 100.0f));
   const auto shortened = monta(flat, request(100.0f, 75.0f));
@@ -153,7 +153,7 @@ TEST(Monta, CaudaShapesTheDecayShownInTheEnvelope) {
 }
 
 TEST(Monta, ContrarioReversesAfterTheTrim) {
-  harness::Noise noise{12};
+  vorlano::test::Noise noise{12};
   std::vector<float> x = noise.block(300);
   for (size_t i = 0; i < x.size(); ++i) x[i] *= std::exp(-3.0f * i / 300.0f);
   x.resize(1300, 0.0f);  // trailing silence must not come first when reversed
@@ -168,7 +168,7 @@ TEST(Monta, ContrarioReversesAfterTheTrim) {
 }
 
 TEST(Fft1024, MatchesTheDefinitionBothWays) {
-  harness::Noise noise{21};
+  vorlano::test::Noise noise{21};
   std::vector<float> re = noise.block(1024), im = noise.block(1024);
   const std::vector<float> re0 = re, im0 = im;
   Fft1024::tables().forward(re.data(), im.data());
@@ -193,7 +193,7 @@ TEST(ConvolutionKernels, EveryPathIsAccurateAndIndependentOfBatching) {
   const int count = convolutionKernelPaths(paths, 4);
   ASSERT_GE(count, 1);
   EXPECT_EQ(paths[count - 1], &convolutionKernels());
-  harness::Noise noise{31};
+  vorlano::test::Noise noise{31};
   const std::vector<float> head = noise.block(512), x = noise.block(512 + 40);
   constexpr int kCount = 5;
   const std::vector<float> hRe = noise.block(513 * kCount), hIm = noise.block(513 * kCount);

@@ -9,9 +9,7 @@
 
 extern "C" AudioComponentPlugInInterface* UmbravelFactory(const AudioComponentDescription*);
 
-namespace umbravelhost {
-
-using namespace vorlano::test;
+namespace vorlano::test {
 
 // The records the factory built, in order: the platform calls the factory once per instance.
 inline std::vector<AudioComponentPlugInInterface*>& records() {
@@ -42,4 +40,4 @@ inline void renderBlocks(AudioUnit au, StereoIO& io, int blocks, UInt32 frames) 
   for (int b = 0; b < blocks; ++b) ASSERT_EQ(render(au, frames, io.buffers(frames)), noErr);
 }
 
-}  // namespace umbravelhost
+}  // namespace vorlano::test

@@ -29,7 +29,7 @@ extern "C" __attribute__((visibility("default"))) int pthread_create(pthread_t* 
   return next(thread, attr, start, arg);
 }
 
-using namespace umbravelhost;
+using namespace vorlano::test;
 using namespace umbravel;
 
 namespace {
