@@ -109,15 +109,7 @@ TEST(HotVorlanoComponent, ValueNamesOfTheListParameters) {
       {5, {"Válvula", "Fuzz", "Dobra", "Robô"}},
       {9, {"Desligado", "Limpo", "Crunch", "Pesado", "Radinho"}},
   };
-  for (const auto& l : lists) {
-    CFArrayRef names = nullptr;
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, l.id), noErr);
-    ASSERT_EQ(CFArrayGetCount(names), CFIndex(l.names.size()));
-    for (CFIndex i = 0; i < CFArrayGetCount(names); ++i) {
-      EXPECT_EQ(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(names, i))), l.names[size_t(i)]);
-    }
-    CFRelease(names);
-  }
+  for (const auto& l : lists) expectValueNames(u, l.id, l.names);
   UInt32 size = 0;
   EXPECT_EQ(AudioUnitGetPropertyInfo(u, kAudioUnitProperty_ParameterValueStrings, kAudioUnitScope_Global, 4, &size, nullptr),
             kAudioUnitErr_InvalidProperty);

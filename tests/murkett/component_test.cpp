@@ -32,18 +32,8 @@ TEST(MurkettComponent, ParameterInformation) {
 
 TEST(MurkettComponent, SyncValueNamesOnly) {
   Unit u(murkett());
-  CFArrayRef names = nullptr;
-  ASSERT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, 1), noErr);
-  const char* expected[] = {"Livre (ms)", "1/16", "1/8 T", "1/8", "1/8 pontuada", "1/4", "1/4 pontuada", "1/2"};
-  ASSERT_EQ(CFArrayGetCount(names), 8);
-  for (CFIndex i = 0; i < 8; ++i) {
-    EXPECT_EQ(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(names, i))), expected[i]);
-  }
-  CFRelease(names);
-  for (AudioUnitElement other : {0u, 2u, 5u, 6u}) {
-    EXPECT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, other),
-              kAudioUnitErr_InvalidProperty);
-  }
+  expectValueNames(u, 1, {"Livre (ms)", "1/16", "1/8 T", "1/8", "1/8 pontuada", "1/4", "1/4 pontuada", "1/2"});
+  for (AudioUnitElement other : {0u, 2u, 5u, 6u}) expectValueNames(u, other, {});
 }
 
 TEST(MurkettComponent, FactoryPresets) {

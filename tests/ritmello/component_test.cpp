@@ -107,18 +107,8 @@ TEST(RitmelloComponent, ValueNamesOfTheIndexedParameters) {
       {13, {"1/16", "1/8", "1/8 pontuada", "1/4", "1/2"}},
       {17, {"Desligado", "1/8", "1/16", "1/32"}},
   };
-  for (const auto& c : cases) {
-    CFArrayRef names = nullptr;
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, c.id), noErr);
-    ASSERT_EQ(CFArrayGetCount(names), CFIndex(c.names.size()));
-    for (size_t i = 0; i < c.names.size(); ++i) {
-      EXPECT_EQ(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(names, CFIndex(i)))), c.names[i]);
-    }
-    CFRelease(names);
-  }
-  CFArrayRef none = nullptr;
-  EXPECT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, none, kAudioUnitScope_Global, 2),
-            kAudioUnitErr_InvalidProperty);
+  for (const auto& c : cases) expectValueNames(u, c.id, c.names);
+  expectValueNames(u, 2, {});
 }
 
 TEST(RitmelloComponent, InstrumentProperties) {

@@ -70,14 +70,8 @@ TEST(SlidoraComponent, PublishesItsTables) {
   };
   expectParameterTable(u, rows);
 
-  CFArrayRef names = nullptr;
-  ASSERT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, slidora::kRitmo), noErr);
-  ASSERT_EQ(CFArrayGetCount(names), 5);
-  const char* ritmos[5] = {"1/4", "1/8 pontuada", "1/8", "1/8 tercina", "1/16"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(utf8(CFStringRef(CFArrayGetValueAtIndex(names, i))), ritmos[i]);
-  CFRelease(names);
-  EXPECT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, slidora::kTuba),
-            kAudioUnitErr_InvalidProperty);
+  expectValueNames(u, slidora::kRitmo, {"1/4", "1/8 pontuada", "1/8", "1/8 tercina", "1/16"});
+  expectValueNames(u, slidora::kTuba, {});
 
   CFArrayRef presets = nullptr;
   ASSERT_EQ(u.get(kAudioUnitProperty_FactoryPresets, presets), noErr);

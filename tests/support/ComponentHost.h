@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/audio_toolbox.h"
@@ -142,6 +143,26 @@ inline std::string utf8(CFStringRef s) {
   char buf[256] = {};
   if (s == nullptr || !CFStringGetCString(s, buf, sizeof buf, kCFStringEncodingUTF8)) return {};
   return buf;
+}
+
+// The value names the component publishes for parameter `id`, in order; with `names` empty, that
+// it publishes none (the property refused as invalid for that parameter).
+inline void expectValueNames(const Unit& u, AudioUnitParameterID id, const std::vector<std::string>& names) {
+  SCOPED_TRACE("value names of parameter " + std::to_string(id));
+  CFArrayRef got = nullptr;
+  const OSStatus status = u.get(kAudioUnitProperty_ParameterValueStrings, got, kAudioUnitScope_Global, id);
+  if (names.empty()) {
+    EXPECT_EQ(status, kAudioUnitErr_InvalidProperty);
+    if (status == noErr && got != nullptr) CFRelease(got);
+    return;
+  }
+  ASSERT_EQ(status, noErr);
+  std::vector<std::string> texts;
+  for (CFIndex i = 0; i < CFArrayGetCount(got); ++i) {
+    texts.push_back(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(got, i))));
+  }
+  CFRelease(got);
+  EXPECT_EQ(texts, names);
 }
 
 }  // namespace vorlano::test

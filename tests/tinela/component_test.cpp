@@ -115,22 +115,9 @@ TEST(TinelaComponent, ParameterTable) {
 
 TEST(TinelaComponent, ValueNamesOfModeAndRhythmOnly) {
   Unit u(tinela());
-  const std::vector<std::string> modos = {"Sobe", "Desce", "Vaivém", "Acaso", "Tocada", "Acorde"};
-  const std::vector<std::string> ritmos = {"1/4", "1/8", "1/8 T", "1/16", "1/16 T", "1/32"};
-  for (auto [id, expected] : {std::pair{9u, &modos}, std::pair{10u, &ritmos}}) {
-    CFArrayRef names = nullptr;
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, id), noErr);
-    ASSERT_EQ(CFArrayGetCount(names), 6);
-    for (CFIndex i = 0; i < 6; ++i) {
-      EXPECT_EQ(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(names, i))), (*expected)[size_t(i)]);
-    }
-    CFRelease(names);
-  }
-  for (AudioUnitElement id : {0u, 8u, 11u, 13u, 14u}) {
-    CFArrayRef names = nullptr;
-    EXPECT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, id),
-              kAudioUnitErr_InvalidProperty) << id;
-  }
+  expectValueNames(u, 9, {"Sobe", "Desce", "Vaivém", "Acaso", "Tocada", "Acorde"});
+  expectValueNames(u, 10, {"1/4", "1/8", "1/8 T", "1/16", "1/16 T", "1/32"});
+  for (AudioUnitElement id : {0u, 8u, 11u, 13u, 14u}) expectValueNames(u, id, {});
 }
 
 TEST(TinelaComponent, PresetsTailLatencyAndView) {

@@ -64,20 +64,8 @@ TEST(UmbravelComponent, ValueNamesOfRoomAndDirectionOnly) {
       {0, {"O seu som", "Quartinho", "Escadaria", "Cano", "Caixa d'água", "Panela", "Mola", "Barriga da baleia"}},
       {8, {"Normal", "Ao contrário"}},
   };
-  for (const Case& c : cases) {
-    CFArrayRef names = nullptr;
-    ASSERT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, c.id), noErr);
-    ASSERT_EQ(CFArrayGetCount(names), CFIndex(c.names.size()));
-    for (CFIndex i = 0; i < CFArrayGetCount(names); ++i) {
-      EXPECT_EQ(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(names, i))), c.names[size_t(i)]);
-    }
-    CFRelease(names);
-  }
-  for (AudioUnitElement other : {1u, 2u, 7u, 9u, 10u}) {
-    CFArrayRef names = nullptr;
-    EXPECT_EQ(u.get(kAudioUnitProperty_ParameterValueStrings, names, kAudioUnitScope_Global, other),
-              kAudioUnitErr_InvalidProperty) << other;
-  }
+  for (const Case& c : cases) expectValueNames(u, c.id, c.names);
+  for (AudioUnitElement other : {1u, 2u, 7u, 9u, 10u}) expectValueNames(u, other, {});
 }
 
 TEST(UmbravelComponent, FactoryPresets) {
