@@ -41,7 +41,7 @@ using vorlano::test::Edit;
 class MurkettEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    drain();
+    vorlano::test::drainMainQueue();
     ASSERT_EQ(unit.set(kAudioUnitProperty_HostCallbacks, clock.callbacks(false)), noErr);
     ASSERT_EQ(unit.set(kAudioUnitProperty_SetRenderCallback, io.callback(), kAudioUnitScope_Input), noErr);
     ASSERT_EQ(AudioUnitInitialize(unit.au), noErr);
@@ -59,10 +59,6 @@ class MurkettEditor : public ::testing::Test {
     panel = std::make_shared<MurkettPanel_vst3>(unit.au);
     window = std::make_unique<ui::Window>(kPanelSize);
     window->setContentView(panel);
-  }
-  static void drain() {
-    while (platformDrainMainQueue() > 0) {
-    }
   }
   // One panel tick.
   void tick() { ui::RunLoop::main().runFor(vorlano::editor::kRefreshInterval); }

@@ -51,7 +51,7 @@ constexpr ui::Point kGridOrigin{40, 202};
 class RitmelloEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    drain();
+    vorlano::test::drainMainQueue();
     ASSERT_EQ(AudioUnitInitialize(unit.au), noErr);
     events.emplace(unit.au, AudioUnitParameterID(kPanelParams));
     panel = std::make_shared<RitmelloPanel_vst3>(unit.au);
@@ -63,10 +63,6 @@ class RitmelloEditor : public ::testing::Test {
     window.reset();
     panel.reset();
     events.reset();
-  }
-  static void drain() {
-    while (platformDrainMainQueue() > 0) {
-    }
   }
   std::vector<Edit> takeEdits() {
     std::vector<Edit> out;

@@ -14,6 +14,12 @@
 
 namespace vorlano::test {
 
+// Runs what is queued on the main queue, until nothing is left (the listener delivers there).
+inline void drainMainQueue() {
+  while (platformDrainMainQueue() > 0) {
+  }
+}
+
 constexpr AudioUnitEventType kBegin = kAudioUnitEvent_BeginParameterChangeGesture;
 constexpr AudioUnitEventType kSet = kAudioUnitEvent_ParameterValueChange;
 constexpr AudioUnitEventType kEnd = kAudioUnitEvent_EndParameterChangeGesture;
@@ -48,7 +54,7 @@ class EditRecorder {
     }
   }
   ~EditRecorder() {
-    drain();
+    drainMainQueue();
     AUListenerDispose(listener_);
   }
   EditRecorder(const EditRecorder&) = delete;
@@ -56,12 +62,12 @@ class EditRecorder {
 
   // What was sent so far (the main queue is drained first).
   const std::vector<Edit>& sent() {
-    drain();
+    drainMainQueue();
     return sent_;
   }
   // What was sent since the last take or clear.
   std::vector<Edit> take() {
-    drain();
+    drainMainQueue();
     std::vector<Edit> out;
     out.swap(sent_);
     return out;
@@ -71,11 +77,6 @@ class EditRecorder {
     int n = 0;
     for (const Edit& e : sent()) n += e.kind == kind;
     return n;
-  }
-
-  static void drain() {
-    while (platformDrainMainQueue() > 0) {
-    }
   }
 
  private:

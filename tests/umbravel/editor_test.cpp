@@ -48,7 +48,7 @@ const std::vector<Edit> kImportGesture = {{kBegin, 0, 0}, {kSet, 0, 0}, {kEnd, 0
 class UmbravelEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    drain();
+    vorlano::test::drainMainQueue();
     ASSERT_EQ(AudioUnitInitialize(unit.au), noErr);
     events.emplace(unit.au, umbravel::kParamCount);
     open();
@@ -65,10 +65,6 @@ class UmbravelEditor : public ::testing::Test {
     panel = std::make_shared<UmbravelPanel_vst3>(unit.au);
     window = std::make_unique<ui::Window>(kPanelSize);
     window->setContentView(panel);
-  }
-  static void drain() {
-    while (platformDrainMainQueue() > 0) {
-    }
   }
   void tick() { ui::RunLoop::main().runFor(vorlano::editor::kRefreshInterval); }
   std::vector<Edit> takeEdits() { return events->take(); }
@@ -293,7 +289,7 @@ TEST_F(UmbravelEditor, TheDesktopsChooserImportsAndItsAbsenceShowsTheFailure) {
   desktop.install("zenity", "echo '" + file + "'");
   takeEdits();
   click(panel->target());
-  ASSERT_TRUE(vorlano::test::drainUntil([&] { return !events->sent().empty(); }, [] { drain(); }));
+  ASSERT_TRUE(vorlano::test::drainUntil([&] { return !events->sent().empty(); }, &vorlano::test::drainMainQueue));
   EXPECT_EQ(takeEdits(), kImportGesture);
   tick();
   EXPECT_EQ(panel->target().texto(), "♪ escolhido");
@@ -301,7 +297,7 @@ TEST_F(UmbravelEditor, TheDesktopsChooserImportsAndItsAbsenceShowsTheFailure) {
   std::filesystem::remove(desktop.dir / "zenity");
   const unsigned beeps = ui::beepCount();
   click(panel->target());
-  ASSERT_TRUE(vorlano::test::drainUntil([&] { return ui::beepCount() > beeps; }, [] { drain(); }));
+  ASSERT_TRUE(vorlano::test::drainUntil([&] { return ui::beepCount() > beeps; }, &vorlano::test::drainMainQueue));
   EXPECT_EQ(panel->target().texto(), "Não consegui usar esse arquivo");
   EXPECT_TRUE(takeEdits().empty());
   EXPECT_EQ(unit.param(kLugar), 0);  // the recording stays
