@@ -29,7 +29,7 @@ struct Editor {
   std::shared_ptr<MurkettPanel_vst3> panel;
 
   explicit Editor(bool worst = true) {
-    AudioComponentInstanceNew(murketttest::murkettComponent(), &au);
+    AudioComponentInstanceNew(vorlano::test::murkettComponent(), &au);
     if (worst) {
       set(murkett::kFeedback, 95);
       set(murkett::kMix, 99);

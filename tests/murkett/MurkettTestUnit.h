@@ -7,7 +7,7 @@
 
 extern "C" AudioComponentPlugInInterface* MurkettFactory(const AudioComponentDescription*);
 
-namespace murketttest {
+namespace vorlano::test {
 
 inline AudioComponent murkettComponent() {
   static AudioComponent c = [] {
@@ -17,4 +17,4 @@ inline AudioComponent murkettComponent() {
   return c;
 }
 
-}  // namespace murketttest
+}  // namespace vorlano::test

@@ -34,7 +34,7 @@
 namespace {
 
 using namespace murkett::editor;
-using murketttest::murkettComponent;
+using vorlano::test::murkettComponent;
 
 using vorlano::test::Edit;
 
