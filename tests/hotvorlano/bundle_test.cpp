@@ -24,13 +24,11 @@ namespace sv = Steinberg::Vst;
 
 Module& hotVorlano() { return vorlano::test::bundleModule(VORLANO_HOTVORLANO_BUNDLE); }
 
-struct Started : vorlano::test::StartedBundle {
-  explicit Started(double rate = 48000, int maxBlock = 1024) : StartedBundle(hotVorlano(), rate, maxBlock) {}
-};
+using vorlano::test::StartedBundle;
 
 // What a started object shows a host (what a scan shows of its class: tests/vst3/products_test.cpp).
 TEST(HotVorlanoBundle, ParameterList) {
-  Started s;
+  StartedBundle s(hotVorlano());
   const auto params = s.instance->parameters();
   ASSERT_EQ(params.size(), 16u);
   EXPECT_EQ(params[15].id, 1000u);
@@ -47,7 +45,7 @@ TEST(HotVorlanoBundle, ParameterList) {
 
 TEST(HotVorlanoBundle, ReportsSixtyFourSamplesOfLatencyAtEveryRate) {
   for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {
-    Started s(rate);
+    StartedBundle s(hotVorlano(), rate);
     EXPECT_EQ(s.instance->processor().getLatencySamples(), 64u) << rate;
     EXPECT_EQ(s.instance->processor().getTailSamples(), sb::uint32(1.5 * rate)) << rate;
   }
@@ -57,7 +55,7 @@ TEST(HotVorlanoBundle, ReportsSixtyFourSamplesOfLatencyAtEveryRate) {
 // compares, sample by sample, with the engine itself given the settings those mean.
 TEST(HotVorlanoBundle, RendersWhatTheEngineRenders) {
   const double rate = 48000;
-  Started s(rate);
+  StartedBundle s(hotVorlano(), rate);
   Block block(1024, true);
   // normalised → plain: HOT 100 v, Picote 6 v, Drive 100 v, Distorção 3 v, Redemoinho -95 + 190 v,
   // Ampli 4 v, Médio -15 + 30 v.
@@ -107,7 +105,7 @@ using Stereo = std::array<std::vector<float>, 2>;
 
 // Renders `in` (into both channels) through a started instance in host blocks, with the changes
 // made in `block` before the call applied in the first one.
-Stereo renderThrough(Started& s, Block& block, Transport& transport, const std::vector<float>& in) {
+Stereo renderThrough(StartedBundle& s, Block& block, Transport& transport, const std::vector<float>& in) {
   Stereo out;
   for (auto& c : out) c.reserve(in.size());
   for (size_t at = 0; at < in.size(); at += size_t(block.maxFrames())) {
@@ -126,7 +124,7 @@ Stereo renderThrough(Started& s, Block& block, Transport& transport, const std::
 // zeros within the tail the bundle reports.
 TEST(HotVorlanoBundle, FallsSilentWithoutSubnormalSamples) {
   for (double rate : {48000.0, 96000.0}) {
-    Started s(rate);
+    StartedBundle s(hotVorlano(), rate);
     Block block(1024, true);
     block.changes.add(kPicote, 0, kQuarterChop);
     Transport transport{rate, 20.0, true, 0, 0.0};
@@ -166,7 +164,7 @@ TEST(HotVorlanoBundle, DriveChangesTheToneNotTheLoudness) {
       const std::string where = "Ampli " + std::to_string(amp) + ", Distorção " + std::to_string(model);
       double harmonics[11] = {}, quietest = 1e9, loudest = -1e9;
       for (int tenths = 2; tenths <= 10; tenths += 2) {
-        Started s(rate);
+        StartedBundle s(hotVorlano(), rate);
         Block block(1024, true);
         Transport transport{rate, 120.0, false, 0, 0.0};
         const struct {
@@ -205,7 +203,7 @@ TEST(HotVorlanoBundle, DriveChangesTheToneNotTheLoudness) {
 }
 
 TEST(HotVorlanoBundle, ProcessAllocatesNothing) {
-  Started s;
+  StartedBundle s(hotVorlano());
   Block block(1024, true);
   vorlano::test::AllocTrap trap;  // from the first render after setActive on
   ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);

@@ -21,13 +21,11 @@ namespace sv = Steinberg::Vst;
 
 Module& murkett() { return vorlano::test::bundleModule(VORLANO_MURKETT_BUNDLE); }
 
-struct Started : vorlano::test::StartedBundle {
-  explicit Started(double rate = 48000, int maxBlock = 1024) : StartedBundle(murkett(), rate, maxBlock) {}
-};
+using vorlano::test::StartedBundle;
 
 // What a started object shows a host (what a scan shows of its class: tests/vst3/products_test.cpp).
 TEST(MurkettBundle, ParametersLatencyAndTail) {
-  Started s;
+  StartedBundle s(murkett());
   const auto params = s.instance->parameters();
   ASSERT_EQ(params.size(), 7u);
   EXPECT_EQ(params[6].id, 1000u);
@@ -44,7 +42,7 @@ TEST(MurkettBundle, ParametersLatencyAndTail) {
 // Plays noise through the bundle with host parameter changes and compares, sample by sample, with
 // the engine itself given the settings those changes mean.
 TEST(MurkettBundle, RendersWhatTheEngineRenders) {
-  Started s;
+  StartedBundle s(murkett());
   Block block(1024, true);
   // normalised → plain: Tempo 20 + 1980 v, Feedback 95 v, Drive 40 v, Tom 300 + 15700 v, Mix 100 v.
   const struct {
@@ -81,7 +79,7 @@ TEST(MurkettBundle, RendersWhatTheEngineRenders) {
 }
 
 TEST(MurkettBundle, ProcessAllocatesNothing) {
-  Started s;
+  StartedBundle s(murkett());
   Block block(1024, true);
   vorlano::test::AllocTrap trap;  // from the first render after setActive on
   ASSERT_EQ(block.run(s.instance->processor(), 1024), sb::kResultOk);
