@@ -11,7 +11,7 @@
 #include <thread>
 #include <tuple>
 
-#include "tests/editor/host/Golden.h"
+#include "tests/support/Golden.h"
 #include "tests/support/bundle_fixture.h"
 #include "tests/support/xdnd_source.h"
 #include "tests/umbravel/fixtures.h"
@@ -71,7 +71,7 @@ ui::Snapshot headless(sv::IEditController& controller, vorlano::host::RunLoop& l
 void expectSamePicture(const ui::Snapshot& shown, const ui::Snapshot& drawn, const std::string& what) {
   ASSERT_EQ(shown.width, drawn.width) << what;
   ASSERT_EQ(shown.height, drawn.height) << what;
-  const int differing = editortest::differingPixels(shown, drawn);
+  const int differing = vorlano::test::differingPixels(shown, drawn);
   EXPECT_LE(differing, shown.width * shown.height / 1000) << what << ": " << differing << " pixels differ";
 }
 
