@@ -3,6 +3,8 @@
 // stage as the panel drives them.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -465,11 +467,22 @@ TEST(MurkettParallelDraw, FailuresOnHelpersAreRedrawnAndTheCallersReachIt) {
   if (helpersFor(kJobs, 3, 1) == 0) GTEST_SKIP() << "one core: no helper threads";
   std::vector<std::atomic<int>> done(kJobs);
   std::vector<std::atomic<unsigned>> by(kJobs);
+  std::vector<std::atomic<bool>> failed(kJobs);
   std::atomic<int> thrown{0};
   drawInParallel(kJobs, 3, 1, [&](size_t i, unsigned worker) {
-    if (worker != 0 && i % 4 == 1) {
-      ++thrown;
-      throw std::bad_alloc();
+    if (worker != 0) {
+      // Every helper fails its first job, whichever that is.
+      thread_local bool first = true;
+      if (std::exchange(first, false)) {
+        failed[i] = true;
+        ++thrown;
+        throw std::bad_alloc();
+      }
+    } else {
+      // The caller waits (a while at most) until a helper has met its failure, so that on a
+      // loaded machine the caller cannot take every job before a helper starts.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (thrown.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     ++done[i];
@@ -478,7 +491,7 @@ TEST(MurkettParallelDraw, FailuresOnHelpersAreRedrawnAndTheCallersReachIt) {
   EXPECT_GT(thrown.load(), 0) << "no helper took a job";
   for (size_t i = 0; i < kJobs; ++i) {
     EXPECT_EQ(done[i].load(), 1) << i;
-    if (i % 4 == 1) {
+    if (failed[i]) {
       EXPECT_EQ(by[i].load(), 0u) << i;
     }
   }
