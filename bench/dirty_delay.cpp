@@ -27,8 +27,8 @@ std::vector<std::vector<float>> noise(int channels, int frames) {
   return sig;
 }
 
-DelaySettings fullDrive() {
-  DelaySettings s;
+murkett::DelaySettings fullDrive() {
+  murkett::DelaySettings s;
   s.drive = 100; // 40 dB
   return s;
 }
@@ -47,7 +47,7 @@ void BM_Process(benchmark::State& state) {
   const int channels = static_cast<int>(state.range(2));
   const bool silent = state.range(3) != 0;
 
-  DirtyDelay dd;
+  murkett::DirtyDelay dd;
   if (!dd.prepare(rate, channels)) {
     state.SkipWithError("prepare refused");
     return;
@@ -60,7 +60,7 @@ void BM_Process(benchmark::State& state) {
   std::vector<const float*> ip(static_cast<size_t>(channels));
   std::vector<float*> op(static_cast<size_t>(channels));
   for (int c = 0; c < channels; ++c) op[static_cast<size_t>(c)] = out[static_cast<size_t>(c)].data();
-  const DelaySettings settings = fullDrive();
+  const murkett::DelaySettings settings = fullDrive();
 
   int offset = 0;
   const double start = threadCpuSeconds();
@@ -87,7 +87,7 @@ void BM_SilenceAfterSignal(benchmark::State& state) {
   const int silentBlocks = 30 * static_cast<int>(rate) / block;
   const int lastBlocks = 5 * static_cast<int>(rate) / block;
 
-  DirtyDelay dd;
+  murkett::DirtyDelay dd;
   if (!dd.prepare(rate, channels)) {
     state.SkipWithError("prepare refused");
     return;
@@ -99,8 +99,8 @@ void BM_SilenceAfterSignal(benchmark::State& state) {
   std::vector<const float*> ip(static_cast<size_t>(channels));
   std::vector<float*> op(static_cast<size_t>(channels));
   for (int c = 0; c < channels; ++c) op[static_cast<size_t>(c)] = out[static_cast<size_t>(c)].data();
-  DelaySettings playing = fullDrive();
-  DelaySettings quiet = playing;
+  murkett::DelaySettings playing = fullDrive();
+  murkett::DelaySettings quiet = playing;
   quiet.feedback = 0;
 
   double allSeconds = 0, lastSeconds = 0;

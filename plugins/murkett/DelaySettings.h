@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace murkett {
+
 struct DelaySettings {
   double seconds = 0.35;  // delay time
   double feedback = 0.45; // feedback gain, 0 to 0.95
@@ -53,3 +55,5 @@ inline DelaySettings makeDelaySettings(const float params[6], double hostTempo) 
   s.mix = static_cast<double>(params[5]) / 100.0;
   return s;
 }
+
+}  // namespace murkett

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <numbers>
 
+namespace murkett {
+
 bool DirtyDelay::prepare(double rate, int count) {
   if (!(rate > 0.0 && rate <= kMaxSampleRate) || count < 1) {
     channels.clear();
@@ -103,3 +105,5 @@ void DirtyDelay::process(const float* const* in, float* const* out, int frames,
     if (++writeIndex == size) writeIndex = 0;
   }
 }
+
+}  // namespace murkett

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <vector>
 
+namespace murkett {
+
 class DirtyDelay {
 public:
   // Highest rate prepare() accepts, so that a nonsense rate from outside cannot ask for an absurd
@@ -108,3 +110,5 @@ private:
   bool first = true;       // the next process() snaps the smoothed values to their targets
   std::vector<Channel> channels;
 };
+
+}  // namespace murkett

@@ -8,6 +8,8 @@
 #include "plugins/murkett/DirtyDelay.h"
 #include "plugins/murkett/MurkettTables.h"
 
+namespace murkett {
+
 namespace {
 
 using vorlano::Plugin;
@@ -65,4 +67,6 @@ struct Murkett {
 
 }  // namespace
 
-VORLANO_EXPORT_COMPONENT_FACTORY(MurkettFactory, Murkett)
+}  // namespace murkett
+
+VORLANO_EXPORT_COMPONENT_FACTORY(MurkettFactory, murkett::Murkett)

@@ -52,9 +52,9 @@ TEST(MurkettBundle, RendersWhatTheEngineRenders) {
   for (const auto& c : changes) block.changes.add(c.id, 0, c.normalized);
   const float plain[6] = {20 + 1980 * 0.25f, 0, 95 * 0.5f, 40 * 0.75f, 300 + 15700 * 0.25f, 50};
 
-  DirtyDelay engine;
+  murkett::DirtyDelay engine;
   ASSERT_TRUE(engine.prepare(48000, 2));
-  const DelaySettings settings = makeDelaySettings(plain, 120);
+  const murkett::DelaySettings settings = murkett::makeDelaySettings(plain, 120);
   std::mt19937 noise(7);
   std::uniform_real_distribution<float> u(-0.5f, 0.5f);
   std::vector<float> in[2], out[2];

@@ -18,8 +18,8 @@ using Signal = std::vector<std::vector<float>>; // [channel][frame]
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-DelaySettings settings(double seconds, double feedback, double drive, double toneHz, double mix) {
-  DelaySettings s;
+murkett::DelaySettings settings(double seconds, double feedback, double drive, double toneHz, double mix) {
+  murkett::DelaySettings s;
   s.seconds = seconds;
   s.feedback = feedback;
   s.drive = drive;
@@ -44,8 +44,8 @@ Signal noise(int channels, int frames, uint32_t seed, float amplitude) {
 
 // Runs the engine over `in` block by block, asking `at` for each block's settings. With
 // inPlace the output overwrites a copy of the input through the same pointers.
-Signal render(DirtyDelay& engine, const Signal& in, int block,
-              const std::function<DelaySettings(int)>& at, bool inPlace = false) {
+Signal render(murkett::DirtyDelay& engine, const Signal& in, int block,
+              const std::function<murkett::DelaySettings(int)>& at, bool inPlace = false) {
   Signal out = inPlace ? in : silence(static_cast<int>(in.size()), static_cast<int>(in[0].size()));
   const int frames = static_cast<int>(in[0].size());
   std::vector<const float*> ip(in.size());
@@ -60,18 +60,18 @@ Signal render(DirtyDelay& engine, const Signal& in, int block,
   return out;
 }
 
-Signal render(DirtyDelay& engine, const Signal& in, const DelaySettings& s) {
+Signal render(murkett::DirtyDelay& engine, const Signal& in, const murkett::DelaySettings& s) {
   return render(engine, in, 512, [&](int) { return s; });
 }
 
 // Settings that change on every block, so the glides are always under way.
-const DelaySettings kSchedule[] = {
+const murkett::DelaySettings kSchedule[] = {
     settings(0.35, 0.45, 8, 4500, 0.35),
     settings(0.011, 0.9, 100, 16000, 1),
     settings(1.3, 0.95, 1, 300, 0.5),
     settings(0.002, 0.2, 30, 9000, 0.8),
 };
-DelaySettings scheduled(int block) { return kSchedule[block % 4]; }
+murkett::DelaySettings scheduled(int block) { return kSchedule[block % 4]; }
 
 int firstAbove(const std::vector<float>& x, double threshold, int from = 0) {
   for (int i = from; i < static_cast<int>(x.size()); ++i)
@@ -97,11 +97,11 @@ TEST(DelaySettingsTest, EffectiveTimeFollowsFreeTimeOrSyncedBeatsCappedAt4s) {
       {350, 4, 100, 0.75 * 0.6},
   };
   for (const Row& r : rows)
-    EXPECT_NEAR(effectiveDelaySeconds(r.ms, r.sync, r.tempo), r.seconds, 1e-12)
+    EXPECT_NEAR(murkett::effectiveDelaySeconds(r.ms, r.sync, r.tempo), r.seconds, 1e-12)
         << r.ms << " ms, sync " << r.sync << ", " << r.tempo << " bpm";
 
   const float padrao[6] = {350, 0, 45, 18, 4500, 35};
-  const DelaySettings s = makeDelaySettings(padrao, 120);
+  const murkett::DelaySettings s = murkett::makeDelaySettings(padrao, 120);
   EXPECT_NEAR(s.seconds, 0.35, 1e-12);
   EXPECT_NEAR(s.feedback, 0.45, 1e-12);
   EXPECT_NEAR(s.drive, 7.943282347242815, 1e-12);
@@ -123,7 +123,7 @@ TEST(DirtyDelayTest, EchoArrivesOnTheSampleForRatesAndTimes) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.rate << " Hz, " << r.seconds << " s");
-    DirtyDelay dd;
+    murkett::DirtyDelay dd;
     ASSERT_TRUE(dd.prepare(r.rate, 1));
     Signal in = silence(1, 2 * r.expected + 100);
     in[0][0] = 0.5f;
@@ -141,17 +141,17 @@ TEST(DirtyDelayTest, DelayTimeGlidesOver120ms) {
   const int change = 4800, frames = 28800;
   Signal in = silence(1, frames);
   for (int k = 240; k < frames; k += 480) in[0][static_cast<size_t>(k)] = 0.5f;
-  DirtyDelay dd;
+  murkett::DirtyDelay dd;
   ASSERT_TRUE(dd.prepare(rate, 1));
   const Signal out = render(dd, in, change, [&](int b) {
     return settings((b == 0 ? 1000 : 2000) / rate, 0, 1, 16000, 1);
   });
 
-  const double a120 = DirtyDelay::onePole(0.12, rate);
+  const double a120 = murkett::DirtyDelay::onePole(0.12, rate);
   std::vector<double> readPos(frames);
   double delay = 1000;
   for (int j = 0; j < frames; ++j) {
-    if (j >= change) delay = DirtyDelay::glide(delay, 2000, a120);
+    if (j >= change) delay = murkett::DirtyDelay::glide(delay, 2000, a120);
     readPos[static_cast<size_t>(j)] = j - delay;
   }
   int checked = 0;
@@ -171,7 +171,7 @@ TEST(DirtyDelayTest, MixStartsAtTargetThenSettlesIn20ms) {
   const double rate = 48000;
   Signal in = silence(1, 480 + 4800);
   for (float& x : in[0]) x = 1.0f; // the echo of 1 s never arrives in this run: out = 1 - mix
-  DirtyDelay dd;
+  murkett::DirtyDelay dd;
   ASSERT_TRUE(dd.prepare(rate, 1));
   const Signal out =
       render(dd, in, 480, [](int b) { return settings(1.0, 0, 1, 4500, b == 0 ? 0.2 : 1.0); });
@@ -185,14 +185,14 @@ TEST(DirtyDelayTest, MixStartsAtTargetThenSettlesIn20ms) {
 // exceeds 1, so the output stays within the larger of the input peak and 1, and finite; the runs
 // outlast the ring so the write index wraps.
 TEST(DirtyDelayTest, LoopStaysBoundedAndFiniteUnderExtremeSettings) {
-  const DelaySettings extremes[] = {
+  const murkett::DelaySettings extremes[] = {
       settings(0.02, 0.95, 100, 16000, 1), settings(4, 0.95, 100, 16000, 1),
       settings(0, 0.95, 100, 300, 1),      settings(10, 0.95, 1, 300, 0.5),
       settings(kNaN, 0.95, 100, 1e9, 1),   settings(1e-4, 0.95, 100, 16000, 0.7),
   };
   for (const double rate : {8000.0, 44100.0}) {
     for (const float amplitude : {1.0f, 8.0f}) {
-      DirtyDelay dd;
+      murkett::DirtyDelay dd;
       ASSERT_TRUE(dd.prepare(rate, 2));
       const Signal in = noise(2, static_cast<int>(4.5 * rate) + 4000, 7, amplitude);
       const Signal out = render(dd, in, 777, [&](int b) { return extremes[(b / 3) % 6]; });
@@ -226,7 +226,7 @@ TEST(DirtyDelayTest, LevelMatchBringsDrivenEchoBackNeverAbove) {
     for (int i = 0; i < frames; ++i)
       in[0][static_cast<size_t>(i)] =
           static_cast<float>(r.amplitude * std::sin(2 * std::numbers::pi * 200 * i / rate));
-    DirtyDelay dd;
+    murkett::DirtyDelay dd;
     ASSERT_TRUE(dd.prepare(rate, 1));
     const Signal out = render(dd, in, settings(0.01, 0, r.drive, r.toneHz, 1));
     const double ratio = rms(out[0], frames / 2) / rms(in[0], frames / 2);
@@ -247,10 +247,10 @@ TEST(DirtyDelayTest, NonFiniteInputSampleNeverEntersTheLoop) {
   bad[0][900] = std::numeric_limits<float>::infinity();
 
   // Without feedback the loop holds exactly what a zero input would have left.
-  DirtyDelay a, b;
+  murkett::DirtyDelay a, b;
   ASSERT_TRUE(a.prepare(rate, 1));
   ASSERT_TRUE(b.prepare(rate, 1));
-  const DelaySettings plain = settings(100 / rate, 0, 8, 4500, 0.5);
+  const murkett::DelaySettings plain = settings(100 / rate, 0, 8, 4500, 0.5);
   const Signal outBad = render(a, bad, plain), outClean = render(b, clean, plain);
   for (size_t i = 0; i < outBad[0].size(); ++i) {
     if (i == 500 || i == 900) {
@@ -260,7 +260,7 @@ TEST(DirtyDelayTest, NonFiniteInputSampleNeverEntersTheLoop) {
     }
   }
 
-  DirtyDelay c;
+  murkett::DirtyDelay c;
   ASSERT_TRUE(c.prepare(rate, 1));
   const Signal looped = render(c, bad, settings(100 / rate, 0.95, 100, 16000, 0.5));
   for (size_t i = 0; i < looped[0].size(); ++i)
@@ -272,7 +272,7 @@ TEST(DirtyDelayTest, NonFiniteInputSampleNeverEntersTheLoop) {
 // Runs that must come out bit for bit the same.
 TEST(DirtyDelayTest, MonoEqualsLeftOfStereo) {
   const Signal stereo = noise(2, 3 * 44100, 11, 1);
-  DirtyDelay two, one;
+  murkett::DirtyDelay two, one;
   ASSERT_TRUE(two.prepare(44100, 2));
   ASSERT_TRUE(one.prepare(44100, 1));
   const Signal outTwo = render(two, stereo, 1000, scheduled);
@@ -283,7 +283,7 @@ TEST(DirtyDelayTest, MonoEqualsLeftOfStereo) {
 
 TEST(DirtyDelayTest, InPlaceEqualsOutOfPlace) {
   const Signal in = noise(2, 2 * 48000, 5, 1);
-  DirtyDelay apart, inPlace;
+  murkett::DirtyDelay apart, inPlace;
   ASSERT_TRUE(apart.prepare(48000, 2));
   ASSERT_TRUE(inPlace.prepare(48000, 2));
   EXPECT_EQ(render(apart, in, 1000, scheduled), render(inPlace, in, 1000, scheduled, true));
@@ -291,18 +291,18 @@ TEST(DirtyDelayTest, InPlaceEqualsOutOfPlace) {
 
 TEST(DirtyDelayTest, ClearOrPrepareAgainEqualsAFreshEngine) {
   const Signal before = noise(2, 48000, 1, 1), after = noise(2, 48000, 2, 1);
-  DirtyDelay used;
+  murkett::DirtyDelay used;
   ASSERT_TRUE(used.prepare(48000, 2));
   render(used, before, 1000, scheduled);
   used.clear();
-  DirtyDelay fresh;
+  murkett::DirtyDelay fresh;
   ASSERT_TRUE(fresh.prepare(48000, 2));
   const auto later = [](int b) { return scheduled(b + 1); };
   EXPECT_EQ(render(used, after, 700, later), render(fresh, after, 700, later));
 
   // A new rate and channel count after use: rings resized, state and smoothing started over.
   ASSERT_TRUE(used.prepare(44100, 1));
-  DirtyDelay freshMono;
+  murkett::DirtyDelay freshMono;
   ASSERT_TRUE(freshMono.prepare(44100, 1));
   const Signal mono{after[1]};
   EXPECT_EQ(render(used, mono, 700, scheduled), render(freshMono, mono, 700, scheduled));
@@ -310,7 +310,7 @@ TEST(DirtyDelayTest, ClearOrPrepareAgainEqualsAFreshEngine) {
 
 TEST(DirtyDelayTest, ToneAboveItsCeilingPlaysAsTheCeiling) {
   const Signal in = noise(1, 20000, 9, 1);
-  DirtyDelay atCap, above;
+  murkett::DirtyDelay atCap, above;
   ASSERT_TRUE(atCap.prepare(32000, 1));
   ASSERT_TRUE(above.prepare(32000, 1));
   EXPECT_EQ(render(atCap, in, settings(0.01, 0.8, 20, 0.45 * 32000, 0.6)),
@@ -318,7 +318,7 @@ TEST(DirtyDelayTest, ToneAboveItsCeilingPlaysAsTheCeiling) {
 }
 
 TEST(DirtyDelayTest, PrepareRefusesUnusableRatesAndChannelCounts) {
-  DirtyDelay dd;
+  murkett::DirtyDelay dd;
   for (const double rate : {0.0, -48000.0, kNaN, kInf, 1e9}) EXPECT_FALSE(dd.prepare(rate, 2));
   ASSERT_TRUE(dd.prepare(48000, 1));
   EXPECT_FALSE(dd.prepare(48000, 0));
@@ -327,20 +327,20 @@ TEST(DirtyDelayTest, PrepareRefusesUnusableRatesAndChannelCounts) {
   float y[4] = {9, 9, 9, 9};
   const float* ip[1] = {x};
   float* op[1] = {y};
-  dd.process(ip, op, 4, DelaySettings{});
+  dd.process(ip, op, 4, murkett::DelaySettings{});
   EXPECT_EQ(y[0], 9);
 }
 
 // The arithmetic of one sample.
 TEST(DirtyDelayMathTest, SaturationIsTanhOfTheAverageAndCannotOverflow) {
   for (const double v : {0.0, 0.1, -1.0, 5.0, 20.0})
-    EXPECT_NEAR(DirtyDelay::lnCosh(v), std::log(std::cosh(v)), 1e-12) << v;
-  EXPECT_NEAR(DirtyDelay::lnCosh(800), 800 - std::log(2.0), 1e-9); // cosh(800) overflows
-  EXPECT_NEAR(DirtyDelay::saturate(0.7, 0.7), std::tanh(0.7), 1e-15);
+    EXPECT_NEAR(murkett::DirtyDelay::lnCosh(v), std::log(std::cosh(v)), 1e-12) << v;
+  EXPECT_NEAR(murkett::DirtyDelay::lnCosh(800), 800 - std::log(2.0), 1e-9); // cosh(800) overflows
+  EXPECT_NEAR(murkett::DirtyDelay::saturate(0.7, 0.7), std::tanh(0.7), 1e-15);
   // Across a step the result is the mean of tanh over it: here, for a step from -1 to 1, 0.
-  EXPECT_NEAR(DirtyDelay::saturate(1, -1), 0, 1e-15);
+  EXPECT_NEAR(murkett::DirtyDelay::saturate(1, -1), 0, 1e-15);
   for (const double u : {-1e6, -80.0, 3.0, 200.0, 1e6}) {
-    const double s = DirtyDelay::saturate(u, 0.25);
+    const double s = murkett::DirtyDelay::saturate(u, 0.25);
     EXPECT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0) << u;
   }
 }
@@ -348,12 +348,12 @@ TEST(DirtyDelayMathTest, SaturationIsTanhOfTheAverageAndCannotOverflow) {
 // A value turned to 0, and a follower in silence, must end at 0 without passing through the
 // subnormal numbers, which would slow every later sample.
 TEST(DirtyDelayMathTest, SmoothingAndFollowersNeverTurnSubnormal) {
-  const double glideCoef = DirtyDelay::onePole(0.02, 192000);
-  const double followCoef = DirtyDelay::onePole(0.03, 192000);
+  const double glideCoef = murkett::DirtyDelay::onePole(0.02, 192000);
+  const double followCoef = murkett::DirtyDelay::onePole(0.03, 192000);
   double value = 1, meanSquare = 1;
   for (int i = 0; i < 2000000; ++i) {
-    value = DirtyDelay::glide(value, 0, glideCoef);
-    meanSquare = DirtyDelay::follow(meanSquare, 0, followCoef);
+    value = murkett::DirtyDelay::glide(value, 0, glideCoef);
+    meanSquare = murkett::DirtyDelay::follow(meanSquare, 0, followCoef);
     ASSERT_NE(std::fpclassify(value), FP_SUBNORMAL) << i;
     ASSERT_NE(std::fpclassify(meanSquare), FP_SUBNORMAL) << i;
   }

@@ -4,9 +4,13 @@
 #include "framework/editor/EditorRegistration.h"
 #include "plugins/murkett/editor/MurkettViewFactory.h"
 
+namespace murkett::editor {
+
 namespace {
 
 const vorlano::editor::EditorRegistration<murkett::editor::MurkettViewFactory_vst3> kEditor{
     murkett::editor::kViewFactoryClass};
 
 }  // namespace
+
+}  // namespace murkett::editor
