@@ -25,8 +25,8 @@ std::vector<float> noise(int frames, uint32_t seed) {
 }
 
 // "Vulcão".
-HotSettings heavy() {
-  HotSettings s;
+hotvorlano::HotSettings heavy() {
+  hotvorlano::HotSettings s;
   s.hot = 1;
   s.gateDb = -45;
   s.releaseMs = 300;
@@ -51,12 +51,12 @@ double threadCpuSeconds() {
 void BM_Render(benchmark::State& state) {
   const int block = static_cast<int>(state.range(0));
   const double rate = static_cast<double>(state.range(1));
-  HotEngine engine;
+  hotvorlano::HotEngine engine;
   engine.prepare(rate, 2);
   const std::vector<float> in[2] = {noise(kNoiseFrames + block, 1), noise(kNoiseFrames + block, 2)};
   std::vector<float> out[2] = {std::vector<float>(size_t(block)), std::vector<float>(size_t(block))};
   float* op[2] = {out[0].data(), out[1].data()};
-  const HotSettings s = heavy();
+  const hotvorlano::HotSettings s = heavy();
   int offset = 0;
   const double start = threadCpuSeconds();
   for (auto _ : state) {
@@ -80,14 +80,14 @@ void BM_SilenceAfterSignal(benchmark::State& state) {
   const int signalBlocks = static_cast<int>(rate) / block;
   const int silentBlocks = 120 * static_cast<int>(rate) / block;
   const int fiveSeconds = 5 * static_cast<int>(rate) / block;
-  HotSettings s = heavy();
+  hotvorlano::HotSettings s = heavy();
   s.amp = static_cast<int32_t>(state.range(0));
   s.gateDb = -80;  // the gate stays open: the chain itself must settle
   const std::vector<float> loud[2] = {noise(signalBlocks * block, 3), noise(signalBlocks * block, 4)};
   const std::vector<float> zeros(static_cast<size_t>(block));
   std::vector<float> out[2] = {std::vector<float>(size_t(block)), std::vector<float>(size_t(block))};
   float* op[2] = {out[0].data(), out[1].data()};
-  HotEngine engine;
+  hotvorlano::HotEngine engine;
   engine.prepare(rate, 2);
   double firstSeconds = 0, lastSeconds = 0;
   for (auto _ : state) {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace hot {
+namespace hotvorlano {
 
 inline constexpr double kPi = std::numbers::pi;
 
@@ -89,4 +89,4 @@ inline Biquad highShelf(double hz, double rate, double db) noexcept {
                     2.0 * ((a - 1.0) - (a + 1.0) * w.cosW), (a + 1.0) - (a - 1.0) * w.cosW - k);
 }
 
-}  // namespace hot
+}  // namespace hotvorlano

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace hot {
+namespace hotvorlano {
 
 namespace {
 
@@ -47,4 +47,4 @@ CabinetDesign designCabinet(int32_t model, double rate) noexcept {
   return d;
 }
 
-}  // namespace hot
+}  // namespace hotvorlano

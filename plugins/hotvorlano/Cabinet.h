@@ -11,7 +11,7 @@
 
 #include "plugins/hotvorlano/Biquad.h"
 
-namespace hot {
+namespace hotvorlano {
 
 // The top cut of models 0 to 3 ("Radinho" has its own design).
 inline constexpr double kCabinetTopHz[4] = {0, 6200, 5200, 4700};
@@ -23,4 +23,4 @@ struct CabinetDesign {
 
 CabinetDesign designCabinet(int32_t model, double sampleRate) noexcept;
 
-}  // namespace hot
+}  // namespace hotvorlano

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace hot {
+namespace hotvorlano {
 
 struct ChopCoefs {
   double beatsPerSample;
@@ -28,4 +28,4 @@ inline double chopOn(double beatPos, double latencyBeats, double chopBeats) noex
   return phi - std::floor(phi) < 0.5 ? 1.0 : 0.0;
 }
 
-}  // namespace hot
+}  // namespace hotvorlano

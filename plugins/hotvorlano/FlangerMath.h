@@ -12,7 +12,7 @@
 
 #include "plugins/hotvorlano/Biquad.h"
 
-namespace hot {
+namespace hotvorlano {
 
 inline double flangerAmount(double flanger, double hot) noexcept { return flanger + (1.0 - flanger) * 0.7 * hot; }
 
@@ -44,4 +44,4 @@ inline double catmullRom(double ym1, double y0, double y1, double y2, double t) 
                   ((y1 - ym1) + t * ((2.0 * ym1 - 5.0 * y0 + 4.0 * y1 - y2) + t * (3.0 * (y0 - y1) + y2 - ym1)));
 }
 
-}  // namespace hot
+}  // namespace hotvorlano

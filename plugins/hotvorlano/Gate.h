@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace hot {
+namespace hotvorlano {
 
 struct GateCoefs {
   double threshold;  // linear
@@ -47,4 +47,4 @@ inline void gateStep(const GateCoefs& g, double p, double& env, int32_t& hold, d
   if (gain < 1e-7) gain = 0.0;
 }
 
-}  // namespace hot
+}  // namespace hotvorlano

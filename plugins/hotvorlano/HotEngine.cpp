@@ -10,7 +10,7 @@
 #include "plugins/hotvorlano/Gate.h"
 #include "plugins/hotvorlano/Shapers.h"
 
-using namespace hot;
+namespace hotvorlano {
 
 void HotEngine::prepare(double rate, int channelCount) {
   sampleRate = fx::usableSampleRate(rate);
@@ -36,7 +36,7 @@ void HotEngine::clear() noexcept {
   first = true;
 }
 
-double HotEngine::ampGain(int model, double hot) noexcept { return hot::ampGain(model, hot); }
+double HotEngine::ampGain(int model, double hot) noexcept { return hotvorlano::ampGain(model, hot); }
 
 namespace {
 
@@ -88,7 +88,7 @@ void HotEngine::chunk(const float* const* in, float* const* out, int offset, int
   const int32_t dist = curDist;
   const double distMakeupTarget =
       levelling([&](double x) { return distShape(dist, x * distGain, targetLevels); });
-  const double ampGainTarget = hot::ampGain(curAmp, s.hot);
+  const double ampGainTarget = hotvorlano::ampGain(curAmp, s.hot);
   const int32_t amp = curAmp;
   const double ampMakeupTarget = levelling([&](double x) { return ampShape(amp, x * ampGainTarget); });
   const double target[kRampCount] = {
@@ -243,3 +243,5 @@ void HotEngine::chunk(const float* const* in, float* const* out, int offset, int
     curAmp = wantedAmp(s);
   }
 }
+
+}  // namespace hotvorlano

@@ -19,9 +19,11 @@
 #include "plugins/hotvorlano/HotSettings.h"
 #include "plugins/hotvorlano/Oversampler.h"
 
+namespace hotvorlano {
+
 class HotEngine {
  public:
-  using Over = hot::Over;
+  using Over = hotvorlano::Over;
 
   static constexpr int kLatency = 64;     // samples, at every rate
   static constexpr int kMaxChunk = 32;    // frames per chunk()
@@ -73,7 +75,7 @@ class HotEngine {
 
   HotMeterWords meters;
   double sampleRate = 44100;
-  hot::OverTaps taps;  // fir and poly
+  hotvorlano::OverTaps taps;  // fir and poly
   double env = 0;
   double gateGain = 1;
   double chopGain = 1;
@@ -97,6 +99,8 @@ class HotEngine {
   uint32_t seed = 1;
   bool first = true;
   Ramp ramps[kRampCount];
-  hot::Biquad cab[6];
+  hotvorlano::Biquad cab[6];
   std::vector<Channel> channels;
 };
+
+}  // namespace hotvorlano

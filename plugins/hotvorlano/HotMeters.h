@@ -9,6 +9,8 @@
 
 #include <atomic>
 
+namespace hotvorlano {
+
 struct HotMeters {
   float peak;    // output peak follower, linear
   float open;    // gate gain × chopper gain, 0 to 1
@@ -29,3 +31,5 @@ struct HotMeterWords {
   }
 };
 static_assert(std::atomic<float>::is_always_lock_free);
+
+}  // namespace hotvorlano

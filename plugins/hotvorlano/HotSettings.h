@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace hotvorlano {
+
 struct HotSettings {
   double hot = 0;           // "HOT" macro, 0 to 1
   double gateDb = -55;      // gate threshold, -80 (off) to 0 dB
@@ -65,3 +67,5 @@ inline HotSettings makeHotSettings(const float params[15], double tempo, double 
   s.bypass = bypass;
   return s;
 }
+
+}  // namespace hotvorlano

@@ -10,6 +10,8 @@
 #include "plugins/hotvorlano/HotEngine.h"
 #include "plugins/hotvorlano/HotVorlanoTables.h"
 
+namespace hotvorlano {
+
 namespace {
 
 using vorlano::Plugin;
@@ -79,4 +81,6 @@ struct HotVorlano {
 
 }  // namespace
 
-VORLANO_EXPORT_COMPONENT_FACTORY(HotVorlanoFactory, HotVorlano)
+}  // namespace hotvorlano
+
+VORLANO_EXPORT_COMPONENT_FACTORY(HotVorlanoFactory, hotvorlano::HotVorlano)

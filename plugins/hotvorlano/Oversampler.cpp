@@ -6,7 +6,7 @@
 
 #include "plugins/hotvorlano/Biquad.h"
 
-namespace hot {
+namespace hotvorlano {
 
 double besselI0(double x) noexcept {
   const double half = x / 2.0;
@@ -34,4 +34,4 @@ void designOverTaps(OverTaps& taps) noexcept {
   for (int i = 0; i < kTaps; ++i) taps.poly[i % 4][i / 4] = taps.fir[i];
 }
 
-}  // namespace hot
+}  // namespace hotvorlano

@@ -9,7 +9,7 @@
 // overStep runs on the render thread: no allocation, no branch per tap.
 #pragma once
 
-namespace hot {
+namespace hotvorlano {
 
 inline constexpr int kTaps = 129;
 inline constexpr int kPhaseTaps = 33;
@@ -69,4 +69,4 @@ inline double overStep(const OverTaps& taps, Over& o, double x, F&& process) noe
   return y;
 }
 
-}  // namespace hot
+}  // namespace hotvorlano

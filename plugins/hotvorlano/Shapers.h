@@ -14,7 +14,7 @@
 
 #include "plugins/hotvorlano/Biquad.h"
 
-namespace hot {
+namespace hotvorlano {
 
 // ---- distortion ("Distorção": 0 "Válvula", 1 "Fuzz", 2 "Dobra", 3 "Robô") -----------------------
 
@@ -113,4 +113,4 @@ inline double softLimit(double z) noexcept {
   return std::copysign(0.7 + 0.29 * std::tanh((m - 0.7) / 0.29), z);
 }
 
-}  // namespace hot
+}  // namespace hotvorlano

@@ -16,8 +16,8 @@ namespace vorlano::test {
 using Signal = std::vector<std::vector<float>>;  // one vector per channel
 
 // Every stage transparent: no gate, drive, flanger, amplifier or tone; wet only.
-inline HotSettings cleanSettings() {
-  HotSettings s;
+inline hotvorlano::HotSettings cleanSettings() {
+  hotvorlano::HotSettings s;
   s.gateDb = -80;
   s.drive = 0;
   s.flanger = 0;
@@ -46,13 +46,13 @@ inline Signal sine(int channels, int frames, double cyclesPerSample, float ampli
 }
 
 struct Rig {
-  HotEngine engine;
+  hotvorlano::HotEngine engine;
   explicit Rig(double rate, int channels = 2) { engine.prepare(rate, channels); }
 
   // Renders all of `in` in blocks of `block` frames; `before(start, s)` may change the settings of
   // the block that starts at frame `start`.
-  Signal run(const Signal& in, HotSettings s, int block = 256,
-             const std::function<void(int, HotSettings&)>& before = {}) {
+  Signal run(const Signal& in, hotvorlano::HotSettings s, int block = 256,
+             const std::function<void(int, hotvorlano::HotSettings&)>& before = {}) {
     const int channels = int(in.size());
     const int frames = int(in[0].size());
     Signal out(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));

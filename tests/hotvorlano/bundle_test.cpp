@@ -67,7 +67,7 @@ TEST(HotVorlanoBundle, RendersWhatTheEngineRenders) {
   const float plain[15] = {25, -55, 90, 2, 75, 1, 35, 0.3f, -95 + 190 * 0.25f, 3, 0, -15 + 30 * 0.75f, 0, 100, 0};
 
   Transport transport{rate, 137.0, true, 0, 2.0};
-  HotEngine engine;
+  hotvorlano::HotEngine engine;
   engine.prepare(rate, 2);
   std::vector<float> in[2], out[2];
   for (int c = 0; c < 2; ++c) {
@@ -84,7 +84,7 @@ TEST(HotVorlanoBundle, RendersWhatTheEngineRenders) {
       }
     }
     transport.fill(block.context);
-    const HotSettings settings = makeHotSettings(plain, transport.tempo, transport.beat(), true, false);
+    const hotvorlano::HotSettings settings = hotvorlano::makeHotSettings(plain, transport.tempo, transport.beat(), true, false);
     ASSERT_EQ(block.run(s.instance->processor(), frames), sb::kResultOk);
     const float* ins[2] = {in[0].data(), in[1].data()};
     float* outs[2] = {out[0].data(), out[1].data()};

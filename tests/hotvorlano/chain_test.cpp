@@ -15,12 +15,12 @@ using namespace vorlano::test;
 constexpr double kRates[] = {8000, 44100, 48000, 96000, 192000};
 
 // The "Padrão" preset's settings: every stage at work.
-HotSettings padrao() { return HotSettings{}; }
+hotvorlano::HotSettings padrao() { return hotvorlano::HotSettings{}; }
 
 TEST(HotChain, BypassOutputsTheInputDelayedBySixtyFourSamples) {
   for (double rate : kRates) {
     Rig rig(rate);
-    HotSettings s = padrao();
+    hotvorlano::HotSettings s = padrao();
     s.bypass = true;
     s.volume = 4;  // not applied under bypass
     const Signal in = noise(2, 3000, 11);
@@ -36,7 +36,7 @@ TEST(HotChain, BypassOutputsTheInputDelayedBySixtyFourSamples) {
 TEST(HotChain, MixZeroIsTheDelayedInputTimesTheVolume) {
   for (double rate : kRates) {
     Rig rig(rate);
-    HotSettings s = padrao();
+    hotvorlano::HotSettings s = padrao();
     s.mix = 0;
     s.volume = std::pow(10.0, -6.5 / 20);
     const Signal in = noise(2, 2000, 12);
@@ -53,7 +53,7 @@ TEST(HotChain, CleanWetPathIsAlignedWithTheDryPath) {
   for (double rate : kRates) {
     for (double mix : {1.0, 0.5}) {
       Rig rig(rate);
-      HotSettings s = cleanSettings();
+      hotvorlano::HotSettings s = cleanSettings();
       s.mix = mix;
       const Signal in = sine(2, 4000, 0.05, 0.5f);
       const Signal out = rig.run(in, s);
@@ -98,7 +98,7 @@ TEST(HotChain, ExtremeInputStaysBounded) {
   for (int dist = 0; dist < 4; ++dist) {
     for (int amp = 0; amp < 5; ++amp) {
       Rig rig(44100);
-      HotSettings s;
+      hotvorlano::HotSettings s;
       s.hot = 1;
       s.drive = 1;
       s.dist = dist;
@@ -119,7 +119,7 @@ TEST(HotChain, ExtremeInputStaysBounded) {
 TEST(HotChain, MonoIsTheLeftChannelOfStereo) {
   const Signal stereoIn = sine(2, 6000, 0.01, 0.4f);
   const Signal monoIn(1, stereoIn[0]);
-  HotSettings s = padrao();
+  hotvorlano::HotSettings s = padrao();
   s.flanger = 0.8;
   Rig mono(48000, 1), stereo(48000, 2);
   const Signal m = mono.run(monoIn, s), st = stereo.run(stereoIn, s);
@@ -137,15 +137,15 @@ TEST(HotChain, ModelSwitchFades) {
   for (const Case& c : cases) {
     const double rate = 48000;
     Rig rig(rate);
-    HotSettings s = padrao();
+    hotvorlano::HotSettings s = padrao();
     s.gateDb = -80;
     s.mix = 0.5;
     s.dist = c.dist0;
     s.amp = c.amp0;
     const Signal in = sine(2, 9600, 0.01, 0.4f);
     int switchedAt = -1, silentAt = -1, backAt = -1;
-    const Signal out = rig.run(in, s, 32, [&](int start, HotSettings& set) {
-      HotEngine& e = rig.engine;
+    const Signal out = rig.run(in, s, 32, [&](int start, hotvorlano::HotSettings& set) {
+      hotvorlano::HotEngine& e = rig.engine;
       if (start == 4800) {
         set.dist = c.dist1;
         set.amp = c.amp1;
@@ -175,7 +175,7 @@ TEST(HotChain, ResetSnapsToTheSettings) {
   const Signal in = noise(2, 2048, 14);
   rig.run(in, padrao());
   const uint32_t seed = rig.engine.seed;
-  HotSettings s = padrao();
+  hotvorlano::HotSettings s = padrao();
   s.mix = 0.3;
   s.volume = 2;
   s.amp = 4;
@@ -187,23 +187,23 @@ TEST(HotChain, ResetSnapsToTheSettings) {
   EXPECT_EQ(rig.engine.curDist, 2);
   EXPECT_EQ(rig.engine.fade, 1.0);
   EXPECT_EQ(rig.engine.cabModel, 4);
-  EXPECT_EQ(rig.engine.ramps[HotEngine::kMixAmt].value, 0.3);
-  EXPECT_EQ(rig.engine.ramps[HotEngine::kVolumeAmt].value, 2.0);
+  EXPECT_EQ(rig.engine.ramps[hotvorlano::HotEngine::kMixAmt].value, 0.3);
+  EXPECT_EQ(rig.engine.ramps[hotvorlano::HotEngine::kVolumeAmt].value, 2.0);
   // Without a reset the same change glides.
   rig.run(Signal(2, std::vector<float>(32, 0.1f)), padrao(), 32);
-  EXPECT_GT(rig.engine.ramps[HotEngine::kMixAmt].value, 0.3);
-  EXPECT_LT(rig.engine.ramps[HotEngine::kMixAmt].value, 1.0);
+  EXPECT_GT(rig.engine.ramps[hotvorlano::HotEngine::kMixAmt].value, 0.3);
+  EXPECT_LT(rig.engine.ramps[hotvorlano::HotEngine::kMixAmt].value, 1.0);
 }
 
 // Every render publishes the meters after its chunks, also for 0 frames and under bypass.
 TEST(HotChain, MetersArePublishedPerRender) {
   Rig rig(48000);
-  HotSettings s = padrao();
-  HotEngine& e = rig.engine;
+  hotvorlano::HotSettings s = padrao();
+  hotvorlano::HotEngine& e = rig.engine;
   EXPECT_EQ(e.meters.read().open, 1.0f);
   const Signal in = sine(2, 4800, 0.01, 0.5f);
   const Signal out = rig.run(in, s, 4800);
-  HotMeters m = e.meters.read();
+  hotvorlano::HotMeters m = e.meters.read();
   float recent = 0, loudest = 0;
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < 4800; ++i) {
@@ -231,7 +231,7 @@ TEST(HotChain, MetersArePublishedPerRender) {
 // Under bypass every stage keeps running: the sweep and the detector move on.
 TEST(HotChain, BypassKeepsTheChainRunning) {
   Rig rig(48000);
-  HotSettings s = padrao();
+  hotvorlano::HotSettings s = padrao();
   s.bypass = true;
   rig.run(sine(2, 4800, 0.01, 0.5f), s);
   EXPECT_NEAR(rig.engine.lfoPhase, 0.03, 1e-9);
@@ -244,19 +244,19 @@ TEST(HotChain, BypassKeepsTheChainRunning) {
 TEST(HotChain, LongSilenceEndsInExactZeros) {
   for (int amp = 0; amp < 5; ++amp) {
     Rig rig(8000, 1);
-    HotSettings s;
+    hotvorlano::HotSettings s;
     s.gateDb = -80;
     s.amp = amp;
     s.dist = amp % 4;
     s.hot = 0.5;
     rig.run(noise(1, 8000, 15), s, 512);
-    HotEngine& e = rig.engine;
+    hotvorlano::HotEngine& e = rig.engine;
     e.env = e.outPeak = 1e-300;
     rig.run(Signal(1, std::vector<float>(8000 * 15)), s, 1024);
     auto normal = [](double v) { return std::fpclassify(v) != FP_SUBNORMAL; };
     EXPECT_EQ(e.env, 0.0);
     EXPECT_EQ(e.outPeak, 0.0) << amp;
-    const HotEngine::Channel& c = e.channels[0];
+    const hotvorlano::HotEngine::Channel& c = e.channels[0];
     for (double v : c.distOver.out) ASSERT_TRUE(normal(v)) << amp;
     for (double v : c.ampOver.out) ASSERT_TRUE(normal(v)) << amp;
     for (double v : c.flangerLine) ASSERT_TRUE(normal(v)) << amp;

@@ -138,7 +138,7 @@ TEST(HotVorlanoEditorMath, EyesFollowHeatAndMeters) {
   EXPECT_DOUBLE_EQ(approach(0, 1, 0.8, 0.5), 0.8);
   EXPECT_DOUBLE_EQ(approach(1, 0, 0.8, 0.5), 0.5);
 
-  const HotMeters closed{1, 0, 0.3f, 7};
+  const hotvorlano::HotMeters closed{1, 0, 0.3f, 7};
   EXPECT_EQ(eyeTargets(closed, true).open, 0);
   EXPECT_NEAR(eyeTargets(closed, true).level, 1, 1e-9);
   EXPECT_EQ(eyeTargets(closed, false).open, 0.45);

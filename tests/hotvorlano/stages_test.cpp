@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace hot;
+using namespace hotvorlano;
 
 // |H| of a tap set at `cycles` per sample.
 double firMagnitude(const double* taps, int n, double cycles) {

@@ -27,18 +27,18 @@ TEST(HotChopper, WindowsFollowTheHostBeatShiftedBySixtyFourSamples) {
   };
   for (const Case& c : cases) {
     Rig rig(c.rate);
-    HotSettings s = cleanSettings();
-    s.chopBeats = kChopBeats[c.picote];
+    hotvorlano::HotSettings s = cleanSettings();
+    s.chopBeats = hotvorlano::kChopBeats[c.picote];
     s.tempo = c.tempo;
     const double stepFrames = s.chopBeats * 60.0 / c.tempo * c.rate;
     const int half = int(std::lround(stepFrames / 2));
     ASSERT_NEAR(stepFrames / 2, half, 1e-9);  // the cases keep the edges on whole frames
     const int frames = 64 + 2 * int(std::lround(stepFrames)) + 1000;
-    const Signal out = rig.run(Signal(2, std::vector<float>(size_t(frames), 0.5f)), s, 256, [&](int start, HotSettings& set) {
+    const Signal out = rig.run(Signal(2, std::vector<float>(size_t(frames), 0.5f)), s, 256, [&](int start, hotvorlano::HotSettings& set) {
       set.beatValid = c.hostBeat;
       set.beat = c.hostBeat ? start * c.tempo / 60.0 / c.rate : 0;
     });
-    const double kappa = hot::chopCoefs(c.tempo, c.rate).smoothing;
+    const double kappa = hotvorlano::chopCoefs(c.tempo, c.rate).smoothing;
     auto at = [&](int i) { return double(out[0][size_t(i)]); };
     const int off = 64 + half, on = 64 + 2 * half;
     SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.tempo << " bpm, Picote " << c.picote
@@ -54,19 +54,19 @@ TEST(HotChopper, WindowsFollowTheHostBeatShiftedBySixtyFourSamples) {
 
 // The 1.5 ms smoothing: the edges are neither clicks nor slow fades.
 TEST(HotChopper, EdgesTakeAboutOneAndAHalfMilliseconds) {
-  const auto k = hot::chopCoefs(120, 48000);
+  const auto k = hotvorlano::chopCoefs(120, 48000);
   EXPECT_NEAR(1 / k.smoothing, 0.0015 * 48000, 0.6);
   EXPECT_NEAR(k.latencyBeats, 64 * 2 / 48000.0, 1e-15);
-  EXPECT_EQ(hot::chopOn(12.3, 0, 0), 1.0);
+  EXPECT_EQ(hotvorlano::chopOn(12.3, 0, 0), 1.0);
 }
 
 // Switched off in the middle of a silent window, the gain glides back to 1 and stays there.
 TEST(HotChopper, SwitchedOffItGlidesOpen) {
   Rig rig(48000);
-  HotSettings s = cleanSettings();
+  hotvorlano::HotSettings s = cleanSettings();
   s.chopBeats = 1;
   const Signal in(2, std::vector<float>(48000, 0.5f));
-  rig.run(in, s, 256, [](int start, HotSettings& set) {
+  rig.run(in, s, 256, [](int start, hotvorlano::HotSettings& set) {
     if (start >= 18000) set.chopBeats = 0;
   });
   EXPECT_NEAR(rig.engine.chopGain, 1.0, 1e-12);
@@ -76,7 +76,7 @@ TEST(HotChopper, SwitchedOffItGlidesOpen) {
 // A host beat that is not a number leaves the chopper where it was instead of stopping it.
 TEST(HotChopper, NonFiniteHostBeatAnchorsNothing) {
   Rig rig(48000);
-  HotSettings s = cleanSettings();
+  hotvorlano::HotSettings s = cleanSettings();
   s.chopBeats = 1;
   s.beatValid = true;
   s.beat = 3.0;

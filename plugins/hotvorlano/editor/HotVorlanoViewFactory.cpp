@@ -4,9 +4,13 @@
 #include "framework/editor/EditorRegistration.h"
 #include "plugins/hotvorlano/editor/HotVorlanoViewFactory.h"
 
+namespace hotvorlano::editor {
+
 namespace {
 
 const vorlano::editor::EditorRegistration<hotvorlano::editor::HotVorlanoViewFactory_vst3> kEditor{
     hotvorlano::editor::kViewFactoryClass};
 
 }  // namespace
+
+}  // namespace hotvorlano::editor
