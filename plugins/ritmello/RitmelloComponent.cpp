@@ -11,12 +11,13 @@
 #include "plugins/ritmello/Percu.h"
 #include "plugins/ritmello/RitmelloTables.h"
 
+namespace ritmello {
+
 namespace {
 
 using vorlano::Plugin;
 using vorlano::PropertyShape;
 using vorlano::QueueGuard;
-using namespace ritmello;
 
 // The factory presets as hosts see them, built once per process from kFabrica's UTF-8 names (the
 // static initialisation guard makes concurrent first use safe). They live as long as the process.
@@ -216,4 +217,6 @@ struct Ritmello {
 
 }  // namespace
 
-VORLANO_EXPORT_COMPONENT_FACTORY(RitmelloFactory, Ritmello)
+}  // namespace ritmello
+
+VORLANO_EXPORT_COMPONENT_FACTORY(RitmelloFactory, ritmello::Ritmello)

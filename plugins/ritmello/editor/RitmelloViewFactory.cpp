@@ -4,9 +4,13 @@
 #include "framework/editor/EditorRegistration.h"
 #include "plugins/ritmello/editor/RitmelloViewFactory.h"
 
+namespace ritmello::editor {
+
 namespace {
 
 const vorlano::editor::EditorRegistration<ritmello::editor::RitmelloViewFactory_vst3> kEditor{
     ritmello::editor::kViewFactoryClass};
 
 }  // namespace
+
+}  // namespace ritmello::editor
