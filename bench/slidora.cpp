@@ -27,7 +27,7 @@ double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-TromboneSettings patch(bool heavy) {
+slidora::TromboneSettings patch(bool heavy) {
   float values[slidora::kParamCount];
   for (int i = 0; i < slidora::kParamCount; ++i) values[i] = slidora::kPresets[0].values[i];
   values[slidora::kSolo] = 0;  // chords, so every voice sounds
@@ -38,12 +38,12 @@ TromboneSettings patch(bool heavy) {
     values[slidora::kUaUa] = 60;
     values[slidora::kEspiral] = 7;
   }
-  return makeTromboneSettings(values, 120.0);
+  return slidora::makeTromboneSettings(values, 120.0);
 }
 
 // Times render calls of `block` frames as a host makes them (settings, then the block) and
 // reports their real-time factor.
-void timeRenders(benchmark::State& state, Trombone& engine, const TromboneSettings& settings, int block,
+void timeRenders(benchmark::State& state, slidora::Trombone& engine, const slidora::TromboneSettings& settings, int block,
                  double rate) {
   std::vector<float> left(block), right(block);
   double seconds = 0;
@@ -61,11 +61,11 @@ void timeRenders(benchmark::State& state, Trombone& engine, const TromboneSettin
 void BM_TwentyFourVoices(benchmark::State& state) {
   const double rate = static_cast<double>(state.range(0));
   const int block = static_cast<int>(state.range(1));
-  auto engine = std::make_unique<Trombone>();
+  auto engine = std::make_unique<slidora::Trombone>();
   engine->prepare(rate, recordings().data());
-  const TromboneSettings settings = patch(state.range(2) != 0);
+  const slidora::TromboneSettings settings = patch(state.range(2) != 0);
   engine->configure(settings);
-  for (int v = 0; v < Trombone::kVoices; ++v) engine->noteOn(40 + 2 * v, 90 + v);
+  for (int v = 0; v < slidora::Trombone::kVoices; ++v) engine->noteOn(40 + 2 * v, 90 + v);
   timeRenders(state, *engine, settings, block, rate);
 }
 BENCHMARK(BM_TwentyFourVoices)
@@ -76,9 +76,9 @@ BENCHMARK(BM_TwentyFourVoices)
 void BM_ChainAfterSilence(benchmark::State& state) {
   const double rate = static_cast<double>(state.range(0));
   const int block = 512;
-  auto engine = std::make_unique<Trombone>();
+  auto engine = std::make_unique<slidora::Trombone>();
   engine->prepare(rate, recordings().data());
-  const TromboneSettings settings = patch(true);
+  const slidora::TromboneSettings settings = patch(true);
   engine->configure(settings);
   for (int note : {48, 52, 55}) engine->noteOn(note, 110);
   std::vector<float> left(block), right(block);

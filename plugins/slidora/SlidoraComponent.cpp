@@ -12,6 +12,8 @@
 #include "plugins/slidora/Trombone.h"
 #include "plugins/slidora/TromboneZones.h"
 
+namespace slidora {
+
 namespace {
 
 using vorlano::Plugin;
@@ -167,4 +169,6 @@ struct Slidora {
 
 }  // namespace
 
-VORLANO_EXPORT_COMPONENT_FACTORY(SlidoraFactory, Slidora)
+}  // namespace slidora
+
+VORLANO_EXPORT_COMPONENT_FACTORY(SlidoraFactory, slidora::Slidora)

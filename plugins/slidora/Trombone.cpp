@@ -11,6 +11,8 @@
 #include "plugins/slidora/TromboneMath.h"
 #include "plugins/slidora/TromboneZones.h"
 
+namespace slidora {
+
 using slidora::kZonas;
 
 namespace {
@@ -315,3 +317,5 @@ void Trombone::publish() noexcept {
     published[2 + eye].store(playing ? 1.0f : 0.0f, std::memory_order_relaxed);
   }
 }
+
+}  // namespace slidora

@@ -19,6 +19,8 @@
 #include "framework/effects/Reverb.h"
 #include "plugins/slidora/TromboneSettings.h"
 
+namespace slidora {
+
 class Trombone {
  public:
   static constexpr int kVoices = 24;
@@ -161,3 +163,5 @@ class Trombone {
   Delay delay;
   Reverb reverb;
 };
+
+}  // namespace slidora

@@ -9,6 +9,8 @@
 #include "plugins/slidora/Trombone.h"
 #include "plugins/slidora/TromboneMath.h"
 
+namespace slidora {
+
 namespace {
 
 // Recirculating states that would otherwise decay into subnormal numbers once the voices are
@@ -123,3 +125,5 @@ void Trombone::chunk(float* left, float* right, int n) noexcept {
   meter = std::max(meter * std::exp(-dt / 0.15), peak);
   if (meter < 1e-6) meter = 0;
 }
+
+}  // namespace slidora

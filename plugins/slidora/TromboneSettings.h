@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace slidora {
+
 struct TromboneSettings {
   double glide = 0;        // "Vara" 0..1
   double brightness = 0;   // "Brilho" 0..1
@@ -60,3 +62,5 @@ inline TromboneSettings makeTromboneSettings(const float params[16], double temp
   s.solo = params[15] > 0.5f;
   return s;
 }
+
+}  // namespace slidora

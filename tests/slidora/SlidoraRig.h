@@ -43,26 +43,26 @@ inline std::vector<float> defaultParams() {
 }
 
 // Settings from the defaults with some parameters changed: {id, value} pairs.
-inline TromboneSettings settingsWith(std::initializer_list<std::pair<int, float>> changes,
+inline slidora::TromboneSettings settingsWith(std::initializer_list<std::pair<int, float>> changes,
                                      double tempo = 120.0) {
   std::vector<float> v = defaultParams();
   for (auto [id, value] : changes) v[id] = value;
-  return makeTromboneSettings(v.data(), tempo);
+  return slidora::makeTromboneSettings(v.data(), tempo);
 }
 
 // Every effect off, trip off, volume 0 dB: the output is the voice bus × 1.15, soft-clipped.
-inline TromboneSettings dryVoices(std::initializer_list<std::pair<int, float>> more = {}) {
+inline slidora::TromboneSettings dryVoices(std::initializer_list<std::pair<int, float>> more = {}) {
   std::vector<float> v = defaultParams();
   for (int id : {slidora::kUaUa, slidora::kTuba, slidora::kBichosAmount, slidora::kDistorcao,
                  slidora::kFlangerAmount, slidora::kDelayAmount, slidora::kReverbAmount, slidora::kViagem}) {
     v[id] = 0;
   }
   for (auto [id, value] : more) v[id] = value;
-  return makeTromboneSettings(v.data(), 120.0);
+  return slidora::makeTromboneSettings(v.data(), 120.0);
 }
 
-inline std::unique_ptr<Trombone> preparedEngine(double rate = 48000.0) {
-  auto engine = std::make_unique<Trombone>();
+inline std::unique_ptr<slidora::Trombone> preparedEngine(double rate = 48000.0) {
+  auto engine = std::make_unique<slidora::Trombone>();
   engine->prepare(rate, recordings().data());
   return engine;
 }
@@ -71,10 +71,10 @@ inline std::unique_ptr<Trombone> preparedEngine(double rate = 48000.0) {
 // applied at their offsets (equal offsets in the order given).
 struct Action {
   UInt32 offset;
-  std::function<void(Trombone&)> apply;
+  std::function<void(slidora::Trombone&)> apply;
 };
 
-inline void renderLikeTheComponent(Trombone& engine, const TromboneSettings& settings,
+inline void renderLikeTheComponent(slidora::Trombone& engine, const slidora::TromboneSettings& settings,
                                    std::vector<Action> actions, float* left, float* right,
                                    UInt32 frames) {
   std::stable_sort(actions.begin(), actions.end(),

@@ -54,8 +54,8 @@ TEST(SlidoraBundle, RendersWhatTheEngineRenders) {
   Started s;
   Block block(1024, false);
   auto engine = preparedEngine(48000);
-  const TromboneSettings defaults = settingsWith({});
-  using T = Trombone;
+  const slidora::TromboneSettings defaults = settingsWith({});
+  using T = slidora::Trombone;
   std::vector<float> left(1024), right(1024);
   for (int b = 0; b < 12; ++b) {
     const int frames = b % 3 == 0 ? 1024 : 600;

@@ -11,7 +11,7 @@ using namespace vorlano::test;
 namespace {
 
 TEST(TromboneSettings, ParametersBecomeEngineValues) {
-  const TromboneSettings d = settingsWith({});
+  const slidora::TromboneSettings d = settingsWith({});
   EXPECT_DOUBLE_EQ(d.glide, 0.35);
   EXPECT_DOUBLE_EQ(d.volume, 1.0);
   EXPECT_DOUBLE_EQ(d.beatSeconds, 0.5);
@@ -63,7 +63,7 @@ TEST(TromboneChainMath, WahDriveAndClipper) {
 
 // Plays a phrase through an engine and hands each 16-frame chunk's output and voice bus to `check`.
 template <class Check>
-void playChunks(Trombone& e, const TromboneSettings& s, Check check) {
+void playChunks(slidora::Trombone& e, const slidora::TromboneSettings& s, Check check) {
   float l[16], r[16];
   e.configure(s);
   e.noteOn(48, 127);
@@ -80,7 +80,7 @@ void playChunks(Trombone& e, const TromboneSettings& s, Check check) {
 TEST(TromboneChain, EveryEffectOffPassesTheVoices) {
   for (float volume : {0.0f, 6.0f, -36.0f}) {
     auto e = preparedEngine();
-    const TromboneSettings s = dryVoices({{slidora::kSolo, 0}, {slidora::kVolume, volume}});
+    const slidora::TromboneSettings s = dryVoices({{slidora::kSolo, 0}, {slidora::kVolume, volume}});
     double loudest = 0;
     playChunks(*e, s, [&](const float* l, const float* r, const double* bl, const double* br) {
       for (int i = 0; i < 16; ++i) {
@@ -95,7 +95,7 @@ TEST(TromboneChain, EveryEffectOffPassesTheVoices) {
 
 TEST(TromboneChain, LevelStaysUnderTheClipperCeiling) {
   auto e = preparedEngine();
-  const TromboneSettings loud = settingsWith({{slidora::kSolo, 0}, {slidora::kVolume, 6}, {slidora::kDistorcao, 100},
+  const slidora::TromboneSettings loud = settingsWith({{slidora::kSolo, 0}, {slidora::kVolume, 6}, {slidora::kDistorcao, 100},
                                               {slidora::kViagem, 100}, {slidora::kDelayAmount, 100},
                                               {slidora::kTuba, 100}, {slidora::kReverbAmount, 100}});
   double peak = 0;
@@ -110,7 +110,7 @@ TEST(TromboneChain, LevelStaysUnderTheClipperCeiling) {
 
 TEST(TromboneChain, MeterFallsToZeroInSilence) {
   auto e = preparedEngine();
-  const TromboneSettings s = dryVoices();
+  const slidora::TromboneSettings s = dryVoices();
   e->configure(s);
   e->noteOn(60, 100);
   std::vector<float> l(4800), r(4800);
@@ -127,18 +127,18 @@ TEST(TromboneChain, ResetStartsSmoothedValuesAtTheirTargetsAndAppliesTheSize) {
   e->configure(settingsWith({}));
   std::vector<float> l(256), r(256);
   e->process(l.data(), r.data(), 256);
-  const TromboneSettings next = settingsWith({{slidora::kBrilho, 10}, {slidora::kTamanho, 90}});
+  const slidora::TromboneSettings next = settingsWith({{slidora::kBrilho, 10}, {slidora::kTamanho, 90}});
   e->configure(next);
-  EXPECT_DOUBLE_EQ(e->smoothedValue(Trombone::kBrightness), 0.7);  // later settings glide...
+  EXPECT_DOUBLE_EQ(e->smoothedValue(slidora::Trombone::kBrightness), 0.7);  // later settings glide...
   e->process(l.data(), r.data(), 16);
-  EXPECT_GT(e->smoothedValue(Trombone::kBrightness), 0.1);
+  EXPECT_GT(e->smoothedValue(slidora::Trombone::kBrightness), 0.1);
   EXPECT_DOUBLE_EQ(e->reverbSizeApplied(), 0.9);
 
   e->reset();
   EXPECT_EQ(e->reverbSizeApplied(), -1);
-  const TromboneSettings after = settingsWith({{slidora::kBrilho, 40}});
+  const slidora::TromboneSettings after = settingsWith({{slidora::kBrilho, 40}});
   e->configure(after);  // ...but the first after a reset is taken at once
-  EXPECT_DOUBLE_EQ(e->smoothedValue(Trombone::kBrightness), 0.4);
+  EXPECT_DOUBLE_EQ(e->smoothedValue(slidora::Trombone::kBrightness), 0.4);
   e->process(l.data(), r.data(), 16);
   EXPECT_DOUBLE_EQ(e->reverbSizeApplied(), 0.5);
   // Nothing left of before the reset (the drive's shaper alone leaves an offset far below -80 dB).
@@ -147,7 +147,7 @@ TEST(TromboneChain, ResetStartsSmoothedValuesAtTheirTargetsAndAppliesTheSize) {
 
 TEST(TromboneChain, ResetSilencesEveryEffectTail) {
   auto e = preparedEngine();
-  const TromboneSettings wet = settingsWith({{slidora::kSolo, 0}, {slidora::kDelayAmount, 100},
+  const slidora::TromboneSettings wet = settingsWith({{slidora::kSolo, 0}, {slidora::kDelayAmount, 100},
                                              {slidora::kReverbAmount, 100}, {slidora::kFlangerAmount, 100},
                                              {slidora::kUaUa, 100}, {slidora::kDistorcao, 60}});
   e->configure(wet);
@@ -169,7 +169,7 @@ TEST(TromboneChain, NoteDoesNotDependOnTheBlockSizeBeyondItsChunks) {
   // Two engines fed the same note render the same samples whether asked for 16 frames at a time
   // or in blocks of 64: the chunks are the same.
   auto a = preparedEngine(), b = preparedEngine();
-  const TromboneSettings s = settingsWith({{slidora::kViagem, 50}, {slidora::kUaUa, 50}});
+  const slidora::TromboneSettings s = settingsWith({{slidora::kViagem, 50}, {slidora::kUaUa, 50}});
   a->configure(s);
   b->configure(s);
   a->noteOn(50, 100);

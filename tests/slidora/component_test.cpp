@@ -246,14 +246,14 @@ TEST(SlidoraComponent, MidiReachesTheEngineAtItsOffsets) {
   ASSERT_EQ(r.u.setParam(slidora::kSolo, 0), noErr);
   ASSERT_EQ(r.u.setParam(slidora::kBichosAmount, 40), noErr);
   ASSERT_EQ(r.u.setParam(slidora::kUaUa, 60), noErr);
-  const TromboneSettings s = settingsWith({{slidora::kSolo, 0}, {slidora::kBichosAmount, 40}, {slidora::kUaUa, 60}});
+  const slidora::TromboneSettings s = settingsWith({{slidora::kSolo, 0}, {slidora::kBichosAmount, 40}, {slidora::kUaUa, 60}});
   auto engine = preparedEngine();
 
   struct Sent {
     UInt8 status, d1, d2;
     UInt32 offset;
   };
-  using T = Trombone;
+  using T = slidora::Trombone;
   // An ignored status changes nothing, but the render still stops at its offset.
   const auto ignored = [](T&) {};
   const std::vector<std::pair<std::vector<Sent>, std::vector<Action>>> blocks = {

@@ -11,16 +11,16 @@ using slidora::kZonas;
 
 namespace {
 
-using Voice = Trombone::Voice;
+using Voice = slidora::Trombone::Voice;
 
-void render(Trombone& e, int frames) {
+void render(slidora::Trombone& e, int frames) {
   std::vector<float> l(frames), r(frames);
   e.process(l.data(), r.data(), frames);
 }
 
-int activeVoices(const Trombone& e) {
+int activeVoices(const slidora::Trombone& e) {
   int n = 0;
-  for (int i = 0; i < Trombone::kVoices; ++i) n += e.voice(i).active;
+  for (int i = 0; i < slidora::Trombone::kVoices; ++i) n += e.voice(i).active;
   return n;
 }
 
@@ -235,7 +235,7 @@ TEST(TromboneEyes, EyeKeysPlayTheirSoundOnce) {
     e->noteOn(30, 127);
     EXPECT_EQ(activeVoices(*e), 0);
     EXPECT_EQ(e->soloKeys(), 0);
-    const Trombone::EyeSound& s = e->eyeSlot(0);
+    const slidora::Trombone::EyeSound& s = e->eyeSlot(0);
     EXPECT_TRUE(s.active);
     EXPECT_EQ(s.eye, 6);
     EXPECT_DOUBLE_EQ(s.rate, 48000.0 / rate);
@@ -259,7 +259,7 @@ TEST(TromboneEyes, EleventhSoundReplacesTheOneFurthestIn) {
     render(*e, 16 * (10 - i));
   }
   int furthest = 0;
-  for (int i = 1; i < Trombone::kEyeSlots; ++i) {
+  for (int i = 1; i < slidora::Trombone::kEyeSlots; ++i) {
     if (e->eyeSlot(i).position > e->eyeSlot(furthest).position) furthest = i;
   }
   e->noteOn(24 + 3, 100);
@@ -273,7 +273,7 @@ TEST(TromboneEyes, RandomEyesFollowTheGeneratorThroughAReset) {
   EXPECT_EQ(e->randomState(), 777u);  // prepare's reset keeps the construction seed
   e->noteOn(60, 100);
   int playing = 0;
-  for (int i = 0; i < Trombone::kEyeSlots; ++i) playing += e->eyeSlot(i).active;
+  for (int i = 0; i < slidora::Trombone::kEyeSlots; ++i) playing += e->eyeSlot(i).active;
   EXPECT_EQ(playing, 1);  // "Bichos" at 100 %: every note fires one
 
   // The first draws of seed 777 pick the eye, the rate and the pan.

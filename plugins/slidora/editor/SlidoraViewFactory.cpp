@@ -4,9 +4,13 @@
 #include "framework/editor/EditorRegistration.h"
 #include "plugins/slidora/editor/SlidoraViewFactory.h"
 
+namespace slidora::editor {
+
 namespace {
 
 const vorlano::editor::EditorRegistration<slidora::editor::SlidoraViewFactory_vst3> kEditor{
     slidora::editor::kViewFactoryClass};
 
 }  // namespace
+
+}  // namespace slidora::editor
