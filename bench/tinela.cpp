@@ -30,8 +30,8 @@ double threadCpuSeconds() {
 }
 
 // Strikes notes on free voices until all 32 sound.
-void fill(Kalimba& k, int& next) {
-  for (const Kalimba::Voice& v : k.voices) {
+void fill(tinela::Kalimba& k, int& next) {
+  for (const tinela::Kalimba::Voice& v : k.voices) {
     if (v.active) continue;
     k.noteOn(48 + next % 40, 90 + next % 37);
     ++next;
@@ -46,9 +46,9 @@ void BM_Kalimba32Voices(benchmark::State& state) {
     state.SkipWithError("no recordings in this program");
     return;
   }
-  auto k = std::make_unique<Kalimba>();
+  auto k = std::make_unique<tinela::Kalimba>();
   k->prepare(rate, pcm);
-  KalimbaSettings s;
+  tinela::KalimbaSettings s;
   s.duration = 0.97;
   s.buzz = state.range(1) != 0 ? 0.6 : 0.0;
   std::vector<float> left(kBlock), right(kBlock);

@@ -18,6 +18,8 @@
 
 #include "plugins/tinela/ArpSettings.h"
 
+namespace tinela {
+
 // Beat of step i: every second (odd) step is late by a third of a step at full swing.
 inline double arpStepBeat(int64_t i, double stepBeats, double swing) noexcept {
   const double late = (i & 1) != 0 ? swing / 3.0 : 0.0;
@@ -351,3 +353,5 @@ class Arp {
     }
   }
 };
+
+}  // namespace tinela

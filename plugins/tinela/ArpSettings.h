@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace tinela {
+
 struct ArpSettings {
   uint8_t on = 0;          // "Arpejo"
   uint8_t hold = 0;        // "Arpejo: segurar"
@@ -36,3 +38,5 @@ inline ArpSettings makeArpSettings(const float params[6]) noexcept {
   s.hold = std::lroundf(params[5]) != 0;
   return s;
 }
+
+}  // namespace tinela

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tinela {
+
 namespace {
 
 constexpr double kRestrikeDamp = 90.0;   // 1/s: an old voice of a re-struck note is gone in ~0.1 s
@@ -247,3 +249,5 @@ void Kalimba::process(float* const* out, int frames, const KalimbaSettings& s) n
   }
   for (int t = 0; t < tinela::kTines; ++t) level[t].store(loudest[t], std::memory_order_relaxed);
 }
+
+}  // namespace tinela

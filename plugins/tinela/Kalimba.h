@@ -20,6 +20,8 @@
 #include "plugins/tinela/KalimbaSettings.h"
 #include "plugins/tinela/KalimbaZones.h"
 
+namespace tinela {
+
 class Kalimba {
  public:
   static constexpr int kVoices = 32;
@@ -110,3 +112,5 @@ double softClip(double x) noexcept;
 
 // The reverb return gain that a "Reverb" amount of 0…1 asks for.
 double reverbReturn(double mix) noexcept;
+
+}  // namespace tinela

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace tinela {
+
 struct KalimbaSettings {
   double brightness = 0.75;  // "Brilho" 0…1
   double duration = 0.9;     // "Duração" 0…1
@@ -32,3 +34,5 @@ inline KalimbaSettings makeKalimbaSettings(const float params[8]) noexcept {
   s.volume = std::pow(10.0, double(params[7]) / 20.0);
   return s;
 }
+
+}  // namespace tinela

@@ -12,6 +12,8 @@
 #include "plugins/tinela/Kalimba.h"
 #include "plugins/tinela/TinelaTables.h"
 
+namespace tinela {
+
 namespace {
 
 using vorlano::Plugin;
@@ -160,4 +162,6 @@ struct Tinela {
 
 }  // namespace
 
-VORLANO_EXPORT_COMPONENT_FACTORY(TinelaFactory, Tinela)
+}  // namespace tinela
+
+VORLANO_EXPORT_COMPONENT_FACTORY(TinelaFactory, tinela::Tinela)

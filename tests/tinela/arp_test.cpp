@@ -55,8 +55,8 @@ constexpr long kSixteenth = 6000;  // samples per 1/16 at 120 beats per minute
 // A host around one arpeggiator: blocks of frames with its tempo, beat and transport, and events
 // at sample offsets inside a block, applied as the component applies them.
 struct Rig {
-  Arp arp;
-  ArpSettings s{1, 0, kSobe, 0.25, 1, 0};
+  tinela::Arp arp;
+  tinela::ArpSettings s{1, 0, tinela::kSobe, 0.25, 1, 0};
   Player inst;
   double tempo = 120;
   bool playing = false;
@@ -113,17 +113,17 @@ TEST(Arp, OrdersOfTheModes) {
     std::vector<int> keys;
     Steps expected;
   } cases[] = {
-      {kSobe, 3, {60}, {{60}, {72}, {84}, {60}}},
-      {kDesce, 3, {60}, {{84}, {72}, {60}, {84}}},
-      {kSobe, 2, {110}, {{110}, {}, {110}, {}}},  // 122 is above 120: a silent step
-      {kVaivem, 1, {60}, {{60}, {60}, {60}}},
-      {kVaivem, 1, {60, 64}, {{60}, {64}, {60}, {64}}},
-      {kVaivem, 1, {67, 60, 64}, {{60}, {64}, {67}, {64}, {60}, {64}}},
-      {kVaivem, 2, {60, 64}, {{60}, {64}, {72}, {76}, {72}, {64}, {60}}},
-      {kTocada, 1, {64, 60, 67}, {{64}, {60}, {67}, {64}}},
-      {kSobe, 1, {64, 60, 67}, {{60}, {64}, {67}, {60}}},
-      {kDesce, 2, {64, 60}, {{76}, {72}, {64}, {60}, {76}}},
-      {kAcorde, 3, {64, 60}, {{60, 64}, {72, 76}, {84, 88}, {60, 64}}},
+      {tinela::kSobe, 3, {60}, {{60}, {72}, {84}, {60}}},
+      {tinela::kDesce, 3, {60}, {{84}, {72}, {60}, {84}}},
+      {tinela::kSobe, 2, {110}, {{110}, {}, {110}, {}}},  // 122 is above 120: a silent step
+      {tinela::kVaivem, 1, {60}, {{60}, {60}, {60}}},
+      {tinela::kVaivem, 1, {60, 64}, {{60}, {64}, {60}, {64}}},
+      {tinela::kVaivem, 1, {67, 60, 64}, {{60}, {64}, {67}, {64}, {60}, {64}}},
+      {tinela::kVaivem, 2, {60, 64}, {{60}, {64}, {72}, {76}, {72}, {64}, {60}}},
+      {tinela::kTocada, 1, {64, 60, 67}, {{64}, {60}, {67}, {64}}},
+      {tinela::kSobe, 1, {64, 60, 67}, {{60}, {64}, {67}, {60}}},
+      {tinela::kDesce, 2, {64, 60}, {{76}, {72}, {64}, {60}, {76}}},
+      {tinela::kAcorde, 3, {64, 60}, {{60, 64}, {72, 76}, {84, 88}, {60, 64}}},
   };
   for (const auto& c : cases) {
     Rig r;
@@ -139,7 +139,7 @@ TEST(Arp, OrdersOfTheModes) {
 
 TEST(Arp, RandomOrderNeverRepeatsAnIndexTwiceInARow) {
   Rig r;
-  r.s.mode = kAcaso;
+  r.s.mode = tinela::kAcaso;
   r.s.octaves = 2;
   r.block(0);
   for (int k : {60, 64, 67}) r.press(k);
@@ -155,7 +155,7 @@ TEST(Arp, RandomOrderNeverRepeatsAnIndexTwiceInARow) {
   EXPECT_EQ(seen.size(), 6u);  // every key in both octaves
 
   Rig one;
-  one.s.mode = kAcaso;
+  one.s.mode = tinela::kAcaso;
   one.block(0);
   one.press(62);
   EXPECT_EQ(one.steps(5), (Steps{{62}, {62}, {62}, {62}, {62}}));
@@ -403,7 +403,7 @@ TEST(Arp, HostResetKeepsLatchedKeysAndClearDropsAll) {
   EXPECT_EQ(r.arp.keys[0].note, 67);
   EXPECT_EQ(r.arp.soundingCount, 0);
   EXPECT_EQ(r.arp.stepCount, 0);
-  EXPECT_EQ(r.arp.lastStep, Arp::kNone);
+  EXPECT_EQ(r.arp.lastStep, tinela::Arp::kNone);
   r.run(6000);  // the latched key plays on from the next step
   EXPECT_TRUE(r.inst.calls.back().on);
   EXPECT_EQ(r.inst.calls.back().note, 67);
@@ -414,15 +414,15 @@ TEST(Arp, HostResetKeepsLatchedKeysAndClearDropsAll) {
 
 TEST(ArpSettings, FromTheParameters) {
   const float values[6] = {1, 3.4f, 2, 2.6f, 60, 0.4f};
-  const ArpSettings s = makeArpSettings(values);
+  const tinela::ArpSettings s = tinela::makeArpSettings(values);
   EXPECT_EQ(s.on, 1);
-  EXPECT_EQ(s.mode, kAcaso);
+  EXPECT_EQ(s.mode, tinela::kAcaso);
   EXPECT_DOUBLE_EQ(s.stepBeats, 1.0 / 3.0);
   EXPECT_EQ(s.octaves, 3);
   EXPECT_DOUBLE_EQ(s.swing, 0.6);
   EXPECT_EQ(s.hold, 0);
   const double passos[6] = {1, 0.5, 1.0 / 3.0, 0.25, 1.0 / 6.0, 0.125};
-  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(kPassos[i], passos[i]);
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(tinela::kPassos[i], passos[i]);
 }
 
 }  // namespace

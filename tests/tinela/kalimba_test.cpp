@@ -20,8 +20,8 @@ using tinela::kZonas;
 
 // An engine prepared on the recordings, with settings to change and a render into buffers.
 struct Rig {
-  std::unique_ptr<Kalimba> k = std::make_unique<Kalimba>();
-  KalimbaSettings s;
+  std::unique_ptr<tinela::Kalimba> k = std::make_unique<tinela::Kalimba>();
+  tinela::KalimbaSettings s;
   std::vector<float> left, right;
   explicit Rig(double rate = 48000) { k->prepare(rate, recordings().data()); }
   void run(int frames) {
@@ -39,7 +39,7 @@ struct Rig {
     }
     return all;
   }
-  const Kalimba::Voice& voice(int i) const { return k->voices[i]; }
+  const tinela::Kalimba::Voice& voice(int i) const { return k->voices[i]; }
   int activeVoices() const {
     return int(std::count_if(std::begin(k->voices), std::end(k->voices), [](const auto& v) { return v.active; }));
   }
@@ -113,11 +113,11 @@ TEST(Kalimba, RendersTheNoteAtItsPitch) {
 }
 
 TEST(Kalimba, DecayLawsOfDuracao) {
-  EXPECT_NEAR(voiceDecayRate(0, 0.9, true), 0.22, 1e-12);
-  EXPECT_NEAR(voiceDecayRate(0, 0.9, false), 1.12, 1e-12);
-  EXPECT_EQ(voiceDecayRate(0, 1.0, true), 0.0);
-  EXPECT_NEAR(voiceDecayRate(0, 1.0, false), 0.6, 1e-12);
-  EXPECT_NEAR(voiceDecayRate(90, 0.0, false), 90 + 22 + 30 + 0.6, 1e-12);
+  EXPECT_NEAR(tinela::voiceDecayRate(0, 0.9, true), 0.22, 1e-12);
+  EXPECT_NEAR(tinela::voiceDecayRate(0, 0.9, false), 1.12, 1e-12);
+  EXPECT_EQ(tinela::voiceDecayRate(0, 1.0, true), 0.0);
+  EXPECT_NEAR(tinela::voiceDecayRate(0, 1.0, false), 0.6, 1e-12);
+  EXPECT_NEAR(tinela::voiceDecayRate(90, 0.0, false), 90 + 22 + 30 + 0.6, 1e-12);
 
   Rig r;
   r.s.duration = 1.0;
@@ -136,11 +136,11 @@ TEST(Kalimba, PedalKeepsReleasedVoicesRingingUntilLifted) {
   r.k->noteOff(61);
   r.run(0);
   EXPECT_TRUE(r.voice(0).sustained);
-  EXPECT_DOUBLE_EQ(r.voice(0).decay, std::exp(-voiceDecayRate(0, 0.9, true) / 48000));
+  EXPECT_DOUBLE_EQ(r.voice(0).decay, std::exp(-tinela::voiceDecayRate(0, 0.9, true) / 48000));
   r.k->setPedal(false);
   r.run(0);
   EXPECT_FALSE(r.voice(0).sustained);
-  EXPECT_DOUBLE_EQ(r.voice(0).decay, std::exp(-voiceDecayRate(0, 0.9, false) / 48000));
+  EXPECT_DOUBLE_EQ(r.voice(0).decay, std::exp(-tinela::voiceDecayRate(0, 0.9, false) / 48000));
 
   // All notes off releases what the pedal holds; all sound off also damps; reset controllers
   // lifts the pedal and the bend.
@@ -175,7 +175,7 @@ TEST(Kalimba, RestrikeDampsTheOldVoiceAndKeepsTheNew) {
 
 TEST(Kalimba, StealsTheQuietestOf32) {
   Rig r;
-  for (int i = 0; i < Kalimba::kVoices; ++i) r.k->noteOn(40 + i, i == 5 ? 20 : 127);
+  for (int i = 0; i < tinela::Kalimba::kVoices; ++i) r.k->noteOn(40 + i, i == 5 ? 20 : 127);
   r.play(0.01);
   ASSERT_EQ(r.activeVoices(), 32);
   r.k->noteOn(100, 127);
@@ -198,10 +198,10 @@ TEST(Kalimba, VoicesEndWhenTheirRecordingRunsOut) {
 }
 
 TEST(Kalimba, SpreadPlacesTinesLeftToRight) {
-  EXPECT_DOUBLE_EQ(tineAngle(0, 0), std::numbers::pi / 4);
-  EXPECT_DOUBLE_EQ(tineAngle(7, 0), std::numbers::pi / 4);
-  EXPECT_NEAR(tineAngle(0, 1), 0.08 * std::numbers::pi / 2, 1e-12);
-  EXPECT_NEAR(tineAngle(7, 1), 0.92 * std::numbers::pi / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(tinela::tineAngle(0, 0), std::numbers::pi / 4);
+  EXPECT_DOUBLE_EQ(tinela::tineAngle(7, 0), std::numbers::pi / 4);
+  EXPECT_NEAR(tinela::tineAngle(0, 1), 0.08 * std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(tinela::tineAngle(7, 1), 0.92 * std::numbers::pi / 2, 1e-12);
 
   Rig r;
   r.s.spread = 0;
@@ -258,17 +258,17 @@ TEST(Kalimba, LevelsArePublishedPerTineEvenForZeroFrames) {
 }
 
 TEST(Kalimba, SoftClipNeverExceeds099) {
-  EXPECT_EQ(softClip(0.7), 0.7);
-  EXPECT_EQ(softClip(-0.3), -0.3);
-  EXPECT_LE(softClip(1e6), 0.99);
-  EXPECT_LT(softClip(1.2), 0.99);
-  EXPECT_GT(softClip(1e6), 0.989);
-  EXPECT_EQ(softClip(-2.0), -softClip(2.0));
+  EXPECT_EQ(tinela::softClip(0.7), 0.7);
+  EXPECT_EQ(tinela::softClip(-0.3), -0.3);
+  EXPECT_LE(tinela::softClip(1e6), 0.99);
+  EXPECT_LT(tinela::softClip(1.2), 0.99);
+  EXPECT_GT(tinela::softClip(1e6), 0.989);
+  EXPECT_EQ(tinela::softClip(-2.0), -tinela::softClip(2.0));
 
   Rig r;
   r.s.volume = std::pow(10.0, 6 / 20.0);
   r.s.reverbMix = 1;
-  for (int i = 0; i < Kalimba::kVoices; ++i) r.k->noteOn(55 + i % 12, 127);
+  for (int i = 0; i < tinela::Kalimba::kVoices; ++i) r.k->noteOn(55 + i % 12, 127);
   const auto x = r.play(0.5);
   double peak = 0;
   for (double v : x) peak = std::max(peak, std::fabs(v));
@@ -294,7 +294,7 @@ TEST(Kalimba, ReverbReturnsATailOnlyWhenMixedIn) {
     } else {
       EXPECT_GT(energy, 1e-4);
     }
-    EXPECT_DOUBLE_EQ(r.k->wet, reverbReturn(mix));
+    EXPECT_DOUBLE_EQ(r.k->wet, tinela::reverbReturn(mix));
     EXPECT_DOUBLE_EQ(r.k->reverb.gain, reverbOutputGain(reverbDecaySeconds(0.8)));
   }
 }

@@ -4,9 +4,13 @@
 #include "framework/editor/EditorRegistration.h"
 #include "plugins/tinela/editor/TinelaViewFactory.h"
 
+namespace tinela::editor {
+
 namespace {
 
 const vorlano::editor::EditorRegistration<tinela::editor::TinelaViewFactory_vst3> kEditor{
     tinela::editor::kViewFactoryClass};
 
 }  // namespace
+
+}  // namespace tinela::editor
