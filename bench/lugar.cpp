@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "plugins/umbravel/lugar_engine.h"
-#include "plugins/umbravel/lugares.h"
-#include "plugins/umbravel/monta.h"
+#include "plugins/umbravel/LugarEngine.h"
+#include "plugins/umbravel/Lugares.h"
+#include "plugins/umbravel/Monta.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Noise {
   }
 };
 
-Resposta* decayingResponse(double rate, double seconds, uint32_t seed) {
+umbravel::Resposta* decayingResponse(double rate, double seconds, uint32_t seed) {
   Noise noise{seed};
   const auto m = static_cast<size_t>(std::max(1.0, std::floor(rate * seconds)));
   std::vector<float> l(m), r(m);
@@ -36,7 +36,7 @@ Resposta* decayingResponse(double rate, double seconds, uint32_t seed) {
     l[j] = noise.next() * env;
     r[j] = noise.next() * env;
   }
-  return reparte(l, r, 0.05).release();
+  return umbravel::reparte(l, r, 0.05).release();
 }
 
 // args: rate (Hz), response length (ms), host block, crossfading (0 or 1)
@@ -46,11 +46,11 @@ void BM_LugarProcess(benchmark::State& state) {
   const int block = static_cast<int>(state.range(2));
   const bool crossfading = state.range(3) != 0;
 
-  auto engine = std::make_unique<LugarEngine>();
+  auto engine = std::make_unique<umbravel::LugarEngine>();
   engine->prepare(rate);
   engine->pending.store(decayingResponse(rate, seconds, 1));
   // While crossfading, the two responses take turns: whatever comes back is published again.
-  Resposta* spare = crossfading ? decayingResponse(rate, seconds, 2) : nullptr;
+  umbravel::Resposta* spare = crossfading ? decayingResponse(rate, seconds, 2) : nullptr;
 
   Noise noise{7};
   std::vector<float> in[2], out[2];
@@ -61,14 +61,14 @@ void BM_LugarProcess(benchmark::State& state) {
   }
   const float* src[2] = {in[0].data(), in[1].data()};
   float* dst[2] = {out[0].data(), out[1].data()};
-  LugarSettings settings;
+  umbravel::LugarSettings settings;
   settings.wobble = 0.2;
   settings.preDelay = 0.02;
 
   double worst = 0.0;
   for (auto _ : state) {
     if (crossfading) {
-      if (Resposta* back = engine->retired.exchange(nullptr)) spare = back;
+      if (umbravel::Resposta* back = engine->retired.exchange(nullptr)) spare = back;
       if (spare != nullptr && engine->pending.load() == nullptr) {
         engine->pending.store(spare);
         spare = nullptr;
@@ -98,12 +98,12 @@ BENCHMARK(BM_LugarProcess)->Apply(lugarGrid)->MinTime(0.2)->Unit(benchmark::kMic
 
 // args: room, size (%), output rate
 void BM_Monta(benchmark::State& state) {
-  const auto source = lugares::de(static_cast<int>(state.range(0)));
-  Pedido p;
+  const auto source = umbravel::de(static_cast<int>(state.range(0)));
+  umbravel::Pedido p;
   p.lugar = static_cast<int32_t>(state.range(0));
   p.tamanho = static_cast<float>(state.range(1));
   p.rate = static_cast<double>(state.range(2));
-  for (auto _ : state) benchmark::DoNotOptimize(monta(*source, p));
+  for (auto _ : state) benchmark::DoNotOptimize(umbravel::monta(*source, p));
 }
 BENCHMARK(BM_Monta)
     ->ArgNames({"room", "size", "rate"})
@@ -118,7 +118,7 @@ BENCHMARK(BM_Monta)
     ->Unit(benchmark::kMillisecond);
 
 void BM_RoomBuild(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(lugares::faz(static_cast<int>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(umbravel::faz(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_RoomBuild)->ArgName("room")->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 

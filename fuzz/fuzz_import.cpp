@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plugins/umbravel/importa.h"
+#include "plugins/umbravel/Importa.h"
 
 // Debian 12's libsndfile leaks its Vorbis decoder state when it refuses a malformed Ogg stream
 // inside sf_open (nothing is returned that could be closed); those leaks are not this code's.

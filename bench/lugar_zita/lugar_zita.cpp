@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "plugins/umbravel/lugar_engine.h"
-#include "plugins/umbravel/monta.h"
+#include "plugins/umbravel/LugarEngine.h"
+#include "plugins/umbravel/Monta.h"
 
 namespace {
 
@@ -104,12 +104,12 @@ int main(int argc, char** argv) {
       const std::vector<float> h[2] = {decaying(m, 1), decaying(m, 2)};
       const long blocks = static_cast<long>(audio * rate / kHost);
 
-      auto engine = std::make_unique<LugarEngine>();
+      auto engine = std::make_unique<umbravel::LugarEngine>();
       engine->prepare(rate);
-      LugarSettings settings;
+      umbravel::LugarSettings settings;
       settings.lowCutHz = 0.0;
       settings.mix = 1.0;
-      engine->pending.store(reparte(h[0], h[1], 1.0).release());
+      engine->pending.store(umbravel::reparte(h[0], h[1], 1.0).release());
       const auto ours = measure(
           [&](float (&in)[2][kHost], float (&out)[2][kHost]) {
             const float* src[2] = {in[0], in[1]};

@@ -8,11 +8,13 @@
 
 #include "framework/component/Component.h"
 #include "plugins/umbravel/UmbravelProduct.h"
-#include "plugins/umbravel/importa.h"
-#include "plugins/umbravel/lugar_engine.h"
-#include "plugins/umbravel/lugares.h"
-#include "plugins/umbravel/oficina.h"
+#include "plugins/umbravel/Importa.h"
+#include "plugins/umbravel/LugarEngine.h"
+#include "plugins/umbravel/Lugares.h"
+#include "plugins/umbravel/Oficina.h"
 #include "plugins/umbravel/UmbravelTables.h"
+
+namespace umbravel {
 
 namespace {
 
@@ -203,9 +205,9 @@ struct Umbravel {
 
 }  // namespace
 
-namespace umbravel {
 // The worker members of a record UmbravelFactory returned (tests reach the worker through it).
 Oficina& oficinaDe(AudioComponentPlugInInterface* iface) { return Plugin<Umbravel>::from(iface)->own; }
+
 }  // namespace umbravel
 
-VORLANO_EXPORT_COMPONENT_FACTORY(UmbravelFactory, Umbravel)
+VORLANO_EXPORT_COMPONENT_FACTORY(UmbravelFactory, umbravel::Umbravel)

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "framework/component/ParamTable.h"
-#include "plugins/umbravel/lugar_settings.h"
+#include "plugins/umbravel/LugarSettings.h"
 
 namespace umbravel {
 
@@ -37,7 +37,7 @@ inline const ParamDef kParams[kParamCount] = {
     {CFSTR("Mix"),         kAudioUnitParameterUnit_Percent,      0,   100,   30,    0},
 };
 
-// Value names of "Contrário", index = value. Those of "Lugar" are kLugarNomes (lugares.h).
+// Value names of "Contrário", index = value. Those of "Lugar" are kLugarNomes (Lugares.h).
 inline const CFStringRef kContrarioNomes[2] = {CFSTR("Normal"), CFSTR("Ao contrário")};
 
 //                                                     Lugar Tam  Cauda Esp Corta Tom    Enj Larg Contr Mix

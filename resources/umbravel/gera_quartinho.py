@@ -197,16 +197,16 @@ def checksum(samples):
 def write(path, samples):
     lines = [
         "// Written by resources/umbravel/gera_quartinho.py at build time; edit the script instead.",
-        "#include \"plugins/umbravel/lugares.h\"",
+        "#include \"plugins/umbravel/Lugares.h\"",
         "",
-        "namespace lugares {",
+        "namespace umbravel {",
         "",
         "// FNV-1a of the little-endian samples: 0x%08X" % checksum(samples),
         "const int16_t kQuartinho[kQuartinhoLength] = {",
     ]
     for i in range(0, len(samples), 16):
         lines.append("    " + ", ".join(str(s) for s in samples[i:i + 16]) + ",")
-    lines += ["};", "", "}  // namespace lugares", ""]
+    lines += ["};", "", "}  // namespace umbravel", ""]
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write("\n".join(lines))
 

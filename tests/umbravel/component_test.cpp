@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/component/Properties.h"
-#include "plugins/umbravel/importa.h"
+#include "plugins/umbravel/Importa.h"
 #include "plugins/umbravel/UmbravelTables.h"
 #include "tests/support/HostClock.h"
 #include "tests/support/alloc_trap.h"

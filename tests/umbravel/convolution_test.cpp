@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "plugins/umbravel/lugar_dsp.h"
+#include "plugins/umbravel/LugarDsp.h"
 #include "tests/umbravel/harness.h"
 
 namespace {
@@ -27,11 +27,11 @@ std::vector<float> decayingNoise(size_t m, uint32_t seed) {
 // The engine's fixed low-pass in double precision, applied to the input instead of the output
 // (the filter and the convolution commute), cut where it has died away.
 std::vector<double> lowPassed(const std::vector<float>& x) {
-  const lugar::Svf lp = lugar::svf(vorlano::test::wetOnly().toneHz, kFs);
+  const umbravel::Svf lp = umbravel::svf(vorlano::test::wetOnly().toneHz, kFs);
   double state[2] = {0.0, 0.0};
   std::vector<double> y(x.size() + 2000);
   for (size_t i = 0; i < y.size(); ++i)
-    y[i] = lugar::svfStep(lp, i < x.size() ? x[i] : 0.0, state).lp;
+    y[i] = umbravel::svfStep(lp, i < x.size() ? x[i] : 0.0, state).lp;
   while (!y.empty() && std::fabs(y.back()) < 1e-30) y.pop_back();
   return y;
 }
@@ -60,7 +60,7 @@ TEST_P(Convolution, MatchesDirectConvolutionAtEverySlicing) {
 
   std::vector<vorlano::test::Stereo> outs;
   for (const int block : kSlicings) {
-    LugarEngine e;
+    umbravel::LugarEngine e;
     e.prepare(kFs);
     e.pending.store(vorlano::test::response(h[0], h[1]));
     outs.push_back(vorlano::test::render(e, in, block, vorlano::test::wetOnly()));

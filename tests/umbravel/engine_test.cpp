@@ -28,7 +28,7 @@ Stereo noiseInput(size_t n, uint32_t seed) {
   return in;
 }
 
-Resposta* roomLike() {
+umbravel::Resposta* roomLike() {
   vorlano::test::Noise noise{77};
   std::vector<float> l(3000), r(3000);
   for (size_t j = 0; j < l.size(); ++j) {
@@ -39,8 +39,8 @@ Resposta* roomLike() {
   return vorlano::test::response(l, r);
 }
 
-Stereo renderFresh(Resposta* r, const Stereo& in, const LugarSettings& s, int block = 256) {
-  LugarEngine e;
+Stereo renderFresh(umbravel::Resposta* r, const Stereo& in, const umbravel::LugarSettings& s, int block = 256) {
+  umbravel::LugarEngine e;
   e.prepare(kFs);
   if (r != nullptr) e.pending.store(r);
   return vorlano::test::render(e, in, block, s);
@@ -57,7 +57,7 @@ TEST(LugarEngine, MixAndBypassSetDryAndWetGains) {
       {0.75, false, 1.5}, {1.0, false, 1.0}, {0.5, true, 1.0},
   };
   for (const Case& c : cases) {
-    LugarSettings s = vorlano::test::wetOnly();
+    umbravel::LugarSettings s = vorlano::test::wetOnly();
     s.mix = c.mix;
     s.bypass = c.bypass;
     const Stereo out = renderFresh(vorlano::test::impulse(1.0f), vorlano::test::constant(4096, 1.0f), s);
@@ -68,17 +68,17 @@ TEST(LugarEngine, MixAndBypassSetDryAndWetGains) {
 
 TEST(LugarEngine, WithoutResponseOrInBypassTheInputPassesUnchanged) {
   const Stereo in = noiseInput(3000, 3);
-  EXPECT_TRUE(same(in, renderFresh(nullptr, in, LugarSettings{})));
-  LugarSettings bypass;
+  EXPECT_TRUE(same(in, renderFresh(nullptr, in, umbravel::LugarSettings{})));
+  umbravel::LugarSettings bypass;
   bypass.bypass = true;
   EXPECT_TRUE(same(in, renderFresh(roomLike(), in, bypass)));
 }
 
 TEST(LugarEngine, BypassGlidesToTheDrySignalAndTheMeterFalls) {
-  LugarEngine e;
+  umbravel::LugarEngine e;
   e.prepare(kFs);
   e.pending.store(vorlano::test::impulse(3.0f));
-  LugarSettings s = vorlano::test::wetOnly();
+  umbravel::LugarSettings s = vorlano::test::wetOnly();
   vorlano::test::render(e, vorlano::test::constant(4800, 1.0f), 64, s);
   EXPECT_GT(e.meter.load(), 2.9f);
   s.bypass = true;
@@ -92,12 +92,12 @@ TEST(LugarEngine, BypassGlidesToTheDrySignalAndTheMeterFalls) {
 TEST(LugarEngine, SettingsThatMustNotChangeABit) {
   struct Case {
     const char* what;
-    LugarSettings a, b;
+    umbravel::LugarSettings a, b;
     bool equal;
   };
-  LugarSettings base;
+  umbravel::LugarSettings base;
   auto with = [&](auto change) {
-    LugarSettings s = base;
+    umbravel::LugarSettings s = base;
     change(s);
     return s;
   };
@@ -118,7 +118,7 @@ TEST(LugarEngine, SettingsThatMustNotChangeABit) {
 }
 
 TEST(LugarEngine, PreDelayAddsOneSampleToItsSmoothedValue) {
-  LugarSettings s = vorlano::test::wetOnly();
+  umbravel::LugarSettings s = vorlano::test::wetOnly();
   s.preDelay = 100.0 / kFs;
   Stereo in = vorlano::test::constant(1024, 0.0f);
   in.ch[0][0] = in.ch[1][0] = 1.0f;
@@ -140,19 +140,19 @@ TEST(LugarEngine, NonFiniteInputIsTakenAsSilenceOnBothPaths) {
     dirty.ch[k % 2][at] = bad[k];
     clean.ch[k % 2][at] = 0.0f;
   }
-  const Stereo out = renderFresh(roomLike(), dirty, LugarSettings{});
-  EXPECT_TRUE(same(renderFresh(roomLike(), clean, LugarSettings{}), out));
+  const Stereo out = renderFresh(roomLike(), dirty, umbravel::LugarSettings{});
+  EXPECT_TRUE(same(renderFresh(roomLike(), clean, umbravel::LugarSettings{}), out));
 }
 
 TEST(LugarEngine, MonoIsTheMidOfBothResponseChannelsMixedWithTheDryInput) {
   const Stereo noise = noiseInput(3000, 6);
   Stereo twin;
   twin.ch[0] = twin.ch[1] = noise.ch[0];
-  LugarSettings s;
+  umbravel::LugarSettings s;
   s.width = 0.0;
   const Stereo stereo = renderFresh(roomLike(), twin, s);
 
-  LugarEngine e;
+  umbravel::LugarEngine e;
   e.prepare(kFs);
   e.pending.store(roomLike());
   std::vector<float> mono(noise.ch[0].size());
@@ -166,25 +166,25 @@ TEST(LugarEngine, MonoIsTheMidOfBothResponseChannelsMixedWithTheDryInput) {
 
 TEST(LugarEngine, InPlaceBuffersGiveTheSameOutput) {
   const Stereo in = noiseInput(2500, 8);
-  const Stereo expected = renderFresh(roomLike(), in, LugarSettings{}, 300);
-  LugarEngine e;
+  const Stereo expected = renderFresh(roomLike(), in, umbravel::LugarSettings{}, 300);
+  umbravel::LugarEngine e;
   e.prepare(kFs);
   e.pending.store(roomLike());
   Stereo buffer = in;
   for (size_t at = 0; at < buffer.ch[0].size(); at += 300) {
     const int frames = static_cast<int>(std::min<size_t>(300, buffer.ch[0].size() - at));
     float* io[2] = {buffer.ch[0].data() + at, buffer.ch[1].data() + at};
-    e.process(io, io, frames, 2, LugarSettings{});
+    e.process(io, io, frames, 2, umbravel::LugarSettings{});
   }
   EXPECT_TRUE(same(expected, buffer));
 }
 
 TEST(LugarEngine, ResetForgetsTheSignalButKeepsTheResponse) {
   const Stereo first = noiseInput(1700, 1), second = noiseInput(3000, 2);
-  LugarEngine e;
+  umbravel::LugarEngine e;
   e.prepare(kFs);
   e.pending.store(roomLike());
-  LugarSettings s;
+  umbravel::LugarSettings s;
   s.wobble = 0.4;
   s.preDelay = 0.01;
   vorlano::test::render(e, first, 128, s);

@@ -17,7 +17,7 @@ using vorlano::test::kFs;
 // An engine fed a DC input of 1 through unit-gain responses, one sample per call so that the
 // test can look at every partition boundary.
 struct Dc {
-  LugarEngine e;
+  umbravel::LugarEngine e;
   std::vector<float> out;
   Dc() { e.prepare(kFs); }
   void run(size_t n) {
@@ -43,9 +43,9 @@ double weight(size_t t, size_t start) {
 
 TEST(Handover, CrossfadeRunsFivePartitionsAndReleasesAfterTheSeventh) {
   Dc dc;
-  Resposta* a = vorlano::test::impulse(1.0f);
-  Resposta* b = vorlano::test::impulse(3.0f);
-  Resposta* c = vorlano::test::impulse(5.0f);
+  umbravel::Resposta* a = vorlano::test::impulse(1.0f);
+  umbravel::Resposta* b = vorlano::test::impulse(3.0f);
+  umbravel::Resposta* c = vorlano::test::impulse(5.0f);
   dc.e.pending.store(a);
   dc.run(700);
   EXPECT_EQ(nullptr, dc.e.pending.load());  // installed by the first call
@@ -92,7 +92,7 @@ TEST(Handover, AnEmptyEngineSwitchesAtOnceAtThePartitionEnd) {
 
 TEST(Handover, ResetDuringACrossfadeKeepsTheIncomingResponse) {
   Dc dc;
-  Resposta* a = vorlano::test::impulse(1.0f);
+  umbravel::Resposta* a = vorlano::test::impulse(1.0f);
   dc.e.pending.store(a);
   dc.run(100);
   dc.e.pending.store(vorlano::test::impulse(4.0f));
@@ -108,7 +108,7 @@ TEST(Handover, ResetDuringACrossfadeKeepsTheIncomingResponse) {
 // thread plays and now and then resets; every response is freed exactly once (the sanitizers
 // check the rest) and the output always lies between the responses' gains.
 TEST(Handover, PublishAndFreeAcrossThreads) {
-  LugarEngine e;
+  umbravel::LugarEngine e;
   e.prepare(kFs);
   std::atomic<bool> stop{false};
   std::atomic<int> published{0}, freed{0}, retiredSeen{0};
@@ -125,12 +125,12 @@ TEST(Handover, PublishAndFreeAcrossThreads) {
     vorlano::test::Noise noise{99};
     while (!stop.load()) {
       const float gain = 0.5f + 0.75f * (noise.next() + 1.0f);  // 0.5 to 2
-      if (Resposta* old = e.pending.exchange(make(gain))) {
+      if (umbravel::Resposta* old = e.pending.exchange(make(gain))) {
         delete old;
         ++freed;
       }
       ++published;
-      if (Resposta* back = e.retired.exchange(nullptr)) {
+      if (umbravel::Resposta* back = e.retired.exchange(nullptr)) {
         delete back;
         ++freed;
         ++retiredSeen;

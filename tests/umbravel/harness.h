@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "plugins/umbravel/lugar_engine.h"
-#include "plugins/umbravel/monta.h"
+#include "plugins/umbravel/LugarEngine.h"
+#include "plugins/umbravel/Monta.h"
 
 namespace vorlano::test {
 
@@ -29,8 +29,8 @@ struct Noise {
 };
 
 // Wet only, high-pass at 0 Hz (exactly transparent), low-pass at its 0.45 fs limit.
-inline LugarSettings wetOnly() {
-  LugarSettings s;
+inline umbravel::LugarSettings wetOnly() {
+  umbravel::LugarSettings s;
   s.lowCutHz = 0.0;
   s.toneHz = 1e9;
   s.mix = 1.0;
@@ -38,18 +38,18 @@ inline LugarSettings wetOnly() {
 }
 
 // A response made of these samples, unnormalised.
-inline Resposta* response(const std::vector<float>& l, const std::vector<float>& r) {
-  return reparte(l, r, 1.0).release();
+inline umbravel::Resposta* response(const std::vector<float>& l, const std::vector<float>& r) {
+  return umbravel::reparte(l, r, 1.0).release();
 }
 
-inline Resposta* impulse(float gain) { return response({gain}, {gain}); }
+inline umbravel::Resposta* impulse(float gain) { return response({gain}, {gain}); }
 
 struct Stereo {
   std::vector<float> ch[2];
 };
 
 // Renders `in` through `e` in host blocks of `block` samples.
-inline Stereo render(LugarEngine& e, const Stereo& in, int block, const LugarSettings& s) {
+inline Stereo render(umbravel::LugarEngine& e, const Stereo& in, int block, const umbravel::LugarSettings& s) {
   const size_t n = in.ch[0].size();
   Stereo out;
   out.ch[0].assign(n, 0.0f);

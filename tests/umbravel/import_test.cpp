@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "plugins/umbravel/importa.h"
+#include "plugins/umbravel/Importa.h"
 #include "tests/umbravel/fixtures.h"
 
 using namespace umbravel;
@@ -88,7 +88,7 @@ TEST(Import, MonoRecordingIsDecorrelatedWhenRebuilt) {
   Oficina o;
   ASSERT_EQ(importFile(o, dir, "mono.wav").status, noErr);
   std::lock_guard hold(o.recordingLock);
-  const Amostra& r = *o.recording;
+  const umbravel::Amostra& r = *o.recording;
   ASSERT_EQ(r.left.size(), r.right.size());
   for (size_t i = 0; i < 144; ++i) ASSERT_EQ(r.left[i], r.right[i]) << i;  // the first 3 ms
   double diff = 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "plugins/umbravel/lugares.h"
+#include "plugins/umbravel/Lugares.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ uint32_t fnv1a(const int16_t* samples, size_t n) {
 }
 
 TEST(Quartinho, KeepsItsRecordedFacts) {
-  const int16_t* q = lugares::kQuartinho;
-  const int n = lugares::kQuartinhoLength;
+  const int16_t* q = umbravel::kQuartinho;
+  const int n = umbravel::kQuartinhoLength;
   EXPECT_EQ(20263, n);
   int peakAt = 0;
   for (int i = 1; i < n; ++i)
@@ -42,11 +42,11 @@ TEST(Quartinho, KeepsItsRecordedFacts) {
 TEST(Lugares, RoomsHaveTheirLengthsAtFortyEightKilohertz) {
   const int64_t expected[8] = {0, 20263, 124800, 72000, 153600, 76800, 115200, 264000};
   for (int room = 1; room <= 7; ++room) {
-    const auto a = lugares::de(room);
+    const auto a = umbravel::de(room);
     EXPECT_EQ(48000.0, a->rate) << room;
     EXPECT_EQ(expected[room], static_cast<int64_t>(a->left.size())) << room;
     EXPECT_EQ(a->left.size(), a->right.size()) << room;
-    EXPECT_EQ(expected[room], lugares::comprimento(room)) << room;
+    EXPECT_EQ(expected[room], umbravel::comprimento(room)) << room;
     float peak = 0.0f;
     for (const float v : a->left) {
       ASSERT_TRUE(std::isfinite(v)) << room;
@@ -58,15 +58,15 @@ TEST(Lugares, RoomsHaveTheirLengthsAtFortyEightKilohertz) {
 }
 
 TEST(Lugares, RoomZeroAndOutOfRangeRequestsAreClamped) {
-  EXPECT_EQ(lugares::de(1), lugares::de(0));
-  EXPECT_EQ(lugares::de(1), lugares::de(-3));
-  EXPECT_EQ(lugares::de(7), lugares::de(9));
+  EXPECT_EQ(umbravel::de(1), umbravel::de(0));
+  EXPECT_EQ(umbravel::de(1), umbravel::de(-3));
+  EXPECT_EQ(umbravel::de(7), umbravel::de(9));
 }
 
 TEST(Lugares, BuildsAreDeterministicAndChannelsDiffer) {
   for (int room = 2; room <= 7; ++room) {
-    const auto cached = lugares::de(room);
-    const Amostra again = lugares::faz(room);
+    const auto cached = umbravel::de(room);
+    const umbravel::Amostra again = umbravel::faz(room);
     ASSERT_EQ(cached->left.size(), again.left.size());
     EXPECT_EQ(0, std::memcmp(cached->left.data(), again.left.data(), again.left.size() * 4)) << room;
     EXPECT_EQ(0, std::memcmp(cached->right.data(), again.right.data(), again.right.size() * 4)) << room;
@@ -75,14 +75,14 @@ TEST(Lugares, BuildsAreDeterministicAndChannelsDiffer) {
 }
 
 TEST(Lugares, RoomOneIsTheRecordingWithItsRightChannelOpenedAfterThreeMilliseconds) {
-  const auto a = lugares::de(1);
-  for (int i = 0; i < lugares::kQuartinhoLength; ++i)
-    ASSERT_EQ(lugares::kQuartinho[i] / 32768.0f, a->left[i]) << i;
+  const auto a = umbravel::de(1);
+  for (int i = 0; i < umbravel::kQuartinhoLength; ++i)
+    ASSERT_EQ(umbravel::kQuartinho[i] / 32768.0f, a->left[i]) << i;
   for (int i = 0; i <= 144; ++i) ASSERT_EQ(a->left[i], a->right[i]) << i;
   int differing = 0;
-  for (int i = 576; i < lugares::kQuartinhoLength; ++i) differing += a->left[i] != a->right[i];
+  for (int i = 576; i < umbravel::kQuartinhoLength; ++i) differing += a->left[i] != a->right[i];
   EXPECT_GT(differing, 15000);
-  const Amostra plain = lugares::faz(1);
+  const umbravel::Amostra plain = umbravel::faz(1);
   EXPECT_EQ(0, std::memcmp(plain.left.data(), plain.right.data(), plain.left.size() * 4));
 }
 

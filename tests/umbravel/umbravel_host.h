@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "plugins/umbravel/oficina.h"
+#include "plugins/umbravel/Oficina.h"
 #include "tests/support/ComponentHost.h"
 
 extern "C" AudioComponentPlugInInterface* UmbravelFactory(const AudioComponentDescription*);

@@ -3,7 +3,7 @@
 // reopened in a fresh instance with the same bytes.
 #include <gtest/gtest.h>
 
-#include "plugins/umbravel/importa.h"
+#include "plugins/umbravel/Importa.h"
 #include "tests/support/bundle_fixture.h"
 #include "tests/support/state_blob.h"
 #include "tests/umbravel/fixtures.h"

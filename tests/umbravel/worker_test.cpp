@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "framework/component/ParamTable.h"
-#include "plugins/umbravel/importa.h"
+#include "plugins/umbravel/Importa.h"
 #include "plugins/umbravel/UmbravelTables.h"
 #include "tests/umbravel/umbravel_host.h"
 
@@ -37,7 +37,7 @@ namespace {
 // The worker's inputs without a component: parameters at their defaults, an engine, a flag.
 struct Bench {
   std::atomic<float> params[kParamCount];
-  LugarEngine dsp;
+  umbravel::LugarEngine dsp;
   std::atomic<bool> initialized{true};
   Oficina o;
   Bench() {
@@ -46,8 +46,8 @@ struct Bench {
   Bancada bancada() { return {params, &dsp, &initialized}; }
 };
 
-std::shared_ptr<const Amostra> clap(size_t n) {
-  auto a = std::make_shared<Amostra>();
+std::shared_ptr<const umbravel::Amostra> clap(size_t n) {
+  auto a = std::make_shared<umbravel::Amostra>();
   a->left.assign(n, 0.0f);
   for (size_t i = 0; i < n; ++i) a->left[i] = float(std::exp(-double(i) / 800.0) * ((i * 7919) % 13 - 6.0) / 6.0);
   a->right = a->left;
@@ -58,7 +58,7 @@ TEST(Worker, RebuildsOnlyWhenTheRequestChanges) {
   Bench bench;
   preparaOficina(bench.o, bench.dsp, 44100.0);
   auto set = [&](ParamId id, float v) { bench.params[id].store(v); };
-  auto store = [&](std::shared_ptr<const Amostra> a) { guardaMeu(bench.o, std::move(a), nullptr, nullptr, 0, 0); };
+  auto store = [&](std::shared_ptr<const umbravel::Amostra> a) { guardaMeu(bench.o, std::move(a), nullptr, nullptr, 0, 0); };
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -81,7 +81,7 @@ TEST(Worker, RebuildsOnlyWhenTheRequestChanges) {
   };
   for (const Step& s : steps) {
     s.change();
-    bench.dsp.retired.store(new Resposta);  // a response the engine gave back: freed either way
+    bench.dsp.retired.store(new umbravel::Resposta);  // a response the engine gave back: freed either way
     EXPECT_EQ(trabalha(bench.o, bench.bancada()), s.builds) << s.what;
     EXPECT_EQ(bench.dsp.retired.load(), nullptr) << s.what;
   }

@@ -4,9 +4,13 @@
 #include "framework/editor/EditorRegistration.h"
 #include "plugins/umbravel/editor/UmbravelViewFactory.h"
 
+namespace umbravel::editor {
+
 namespace {
 
 const vorlano::editor::EditorRegistration<umbravel::editor::UmbravelViewFactory_vst3> kEditor{
     umbravel::editor::kViewFactoryClass};
 
 }  // namespace
+
+}  // namespace umbravel::editor

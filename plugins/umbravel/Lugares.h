@@ -13,15 +13,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugins/umbravel/resposta.h"
+#include "plugins/umbravel/Resposta.h"
+
+namespace umbravel {
 
 // The value strings of parameter 0 "Lugar", in index order.
 inline constexpr const char* kLugarNomes[8] = {
     "O seu som", "Quartinho", "Escadaria", "Cano", "Caixa d'água", "Panela", "Mola",
     "Barriga da baleia",
 };
-
-namespace lugares {
 
 constexpr int kQuartinhoLength = 20263;
 constexpr double kRate = 48000.0;
@@ -43,4 +43,4 @@ void abreLados(Amostra& recording);
 // The length of room 1 to 7 in samples.
 int64_t comprimento(int room);
 
-}  // namespace lugares
+}  // namespace umbravel

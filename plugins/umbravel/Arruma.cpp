@@ -1,13 +1,13 @@
-#include "plugins/umbravel/arruma.h"
+#include "plugins/umbravel/Arruma.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "plugins/umbravel/lugares.h"
+#include "plugins/umbravel/Lugares.h"
 
-namespace lugares {
+namespace umbravel {
 
 namespace {
 
@@ -117,4 +117,4 @@ bool arruma(Amostra& rec, bool decorrelate) {
   return true;
 }
 
-}  // namespace lugares
+}  // namespace umbravel

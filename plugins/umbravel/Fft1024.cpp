@@ -1,8 +1,10 @@
-#include "plugins/umbravel/fft1024.h"
+#include "plugins/umbravel/Fft1024.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
+
+namespace umbravel {
 
 Fft1024::Fft1024() noexcept {
   for (int k = 0; k < 512; ++k) {
@@ -68,3 +70,5 @@ void Fft1024::splitPair(const float* zr, const float* zi, float* re0, float* im0
     im1[k] = -(zr[k] - zr[nk]) / 2;
   }
 }
+
+}  // namespace umbravel

@@ -1,9 +1,11 @@
-#include "plugins/umbravel/convolution_kernels.h"
+#include "plugins/umbravel/ConvolutionKernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define UMBRAVEL_X86 1
 #endif
+
+namespace umbravel {
 
 namespace {
 
@@ -183,3 +185,5 @@ const ConvolutionKernels& convolutionKernels() noexcept {
   }();
   return *chosen;
 }
+
+}  // namespace umbravel

@@ -2,6 +2,8 @@
 // parameters for every render call and passed to `LugarEngine::process`.
 #pragma once
 
+namespace umbravel {
+
 struct LugarSettings {
   double preDelay = 0.0;     // seconds ("Espera" / 1000)
   double lowCutHz = 60.0;    // high-pass cut-off ("Corta grave")
@@ -11,3 +13,5 @@ struct LugarSettings {
   double mix = 0.3;          // wet share 0 to 1 ("Mix" / 100)
   bool bypass = false;       // the component's bypass switch
 };
+
+}  // namespace umbravel

@@ -23,8 +23,8 @@
 #include "platform/audio_toolbox.h"
 #include "platform/cf.h"
 #include "platform/dispatch.h"
-#include "plugins/umbravel/lugar_engine.h"
-#include "plugins/umbravel/resposta.h"
+#include "plugins/umbravel/LugarEngine.h"
+#include "plugins/umbravel/Resposta.h"
 
 namespace umbravel {
 

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "plugins/umbravel/resposta.h"
+#include "plugins/umbravel/Resposta.h"
+
+namespace umbravel {
 
 // Stretches or resamples, decays ("Cauda"), fades, trims, optionally reverses, normalises the
 // loudness of the source and prepares head, spectra and display envelope.
@@ -22,3 +24,5 @@ std::vector<float> estica(const std::vector<float>& source, double ratio, uint64
 // partitions, reversed head and spectra scaled by 1/1024. Envelope and seconds stay zero.
 std::unique_ptr<Resposta> reparte(const std::vector<float>& left, const std::vector<float>& right,
                                   double g);
+
+}  // namespace umbravel

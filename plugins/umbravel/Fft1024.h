@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace umbravel {
+
 struct Fft1024 {
   static constexpr int kSize = 1024;
 
@@ -28,3 +30,5 @@ struct Fft1024 {
  private:
   Fft1024() noexcept;
 };
+
+}  // namespace umbravel

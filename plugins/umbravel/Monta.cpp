@@ -1,10 +1,12 @@
-#include "plugins/umbravel/monta.h"
+#include "plugins/umbravel/Monta.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "plugins/umbravel/fft1024.h"
+#include "plugins/umbravel/Fft1024.h"
+
+namespace umbravel {
 
 namespace {
 
@@ -220,3 +222,5 @@ std::unique_ptr<Resposta> monta(const Amostra& source, const Pedido& request) {
   normalise(*out, fs);
   return out;
 }
+
+}  // namespace umbravel

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "plugins/umbravel/lugares.h"
+#include "plugins/umbravel/Lugares.h"
 
-namespace lugares {
+namespace umbravel {
 namespace {
 
 constexpr double kFs = kRate;
@@ -237,4 +237,4 @@ Amostra faz(int room) {
   return a;
 }
 
-}  // namespace lugares
+}  // namespace umbravel

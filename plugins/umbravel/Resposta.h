@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace umbravel {
+
 struct Amostra {
   std::vector<float> left;
   std::vector<float> right;  // same length as left
@@ -44,3 +46,5 @@ struct Resposta {
   float envelope[64] = {};  // display envelope, each 0 to 1
   float seconds = 0.0f;     // m / rate
 };
+
+}  // namespace umbravel

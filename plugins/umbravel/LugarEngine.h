@@ -23,8 +23,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugins/umbravel/lugar_settings.h"
-#include "plugins/umbravel/resposta.h"
+#include "plugins/umbravel/LugarSettings.h"
+#include "plugins/umbravel/Resposta.h"
+
+namespace umbravel {
 
 class LugarEngine {
  public:
@@ -99,3 +101,5 @@ class LugarEngine {
   double filterState[2][4] = {};
   Vaga slots[2];
 };
+
+}  // namespace umbravel

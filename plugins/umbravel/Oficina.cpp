@@ -1,11 +1,11 @@
-#include "plugins/umbravel/oficina.h"
+#include "plugins/umbravel/Oficina.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstring>
 
-#include "plugins/umbravel/lugares.h"
-#include "plugins/umbravel/monta.h"
+#include "plugins/umbravel/Lugares.h"
+#include "plugins/umbravel/Monta.h"
 #include "plugins/umbravel/UmbravelTables.h"
 
 namespace umbravel {
@@ -46,7 +46,7 @@ bool trabalha(Oficina& o, const Bancada& b) noexcept {
       }
     }
     if (o.hasBuilt && request == o.built) return false;
-    if (!source) source = lugares::de(request.lugar);
+    if (!source) source = de(request.lugar);
     std::unique_ptr<Resposta> built = monta(*source, request);
     {
       std::lock_guard hold(o.recordingLock);

@@ -7,6 +7,8 @@
 // allocation.
 #pragma once
 
+namespace umbravel {
+
 struct ConvolutionKernels {
   const char* name;
   // y[i] = Σ over j < 512 of head[j] · x[i + j], for i < n.
@@ -22,3 +24,5 @@ const ConvolutionKernels& convolutionKernels() noexcept;
 
 // Every path this CPU can run, best last; for tests and benchmarks that compare them.
 int convolutionKernelPaths(const ConvolutionKernels* out[], int capacity) noexcept;
+
+}  // namespace umbravel

@@ -1,4 +1,4 @@
-#include "plugins/umbravel/lugar_engine.h"
+#include "plugins/umbravel/LugarEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,11 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "plugins/umbravel/convolution_kernels.h"
-#include "plugins/umbravel/fft1024.h"
-#include "plugins/umbravel/lugar_dsp.h"
+#include "plugins/umbravel/ConvolutionKernels.h"
+#include "plugins/umbravel/Fft1024.h"
+#include "plugins/umbravel/LugarDsp.h"
+
+namespace umbravel {
 
 namespace {
 
@@ -165,10 +167,10 @@ void LugarEngine::pedaco(const LugarSettings& settings, const float* const* in,
   const double c30 = std::exp(-1.0 / (0.03 * fs));
   const double c150 = std::exp(-1.0 / (0.15 * fs));
   const double b30 = std::exp(-n / (0.03 * fs));
-  lowCut = lugar::glide(lowCut, t.lowCut, b30);
-  tone = lugar::glide(tone, t.tone, b30);
-  const lugar::Svf highPass = lugar::svf(lowCut, fs);
-  const lugar::Svf lowPass = lugar::svf(tone, fs);
+  lowCut = glide(lowCut, t.lowCut, b30);
+  tone = glide(tone, t.tone, b30);
+  const Svf highPass = svf(lowCut, fs);
+  const Svf lowPass = svf(tone, fs);
 
   // Input and pre-delay. All the sub-block's input is read before any output is written, so
   // in-place buffers are safe.
@@ -182,11 +184,11 @@ void LugarEngine::pedaco(const LugarSettings& settings, const float* const* in,
       dry[c][i] = x;
       preLine[c][preWrite] = x;
     }
-    preDelay = lugar::glide(preDelay, t.preDelay, c150);
+    preDelay = glide(preDelay, t.preDelay, c150);
     for (int c = 0; c < 2; ++c) {
       frame[c][kPartition + pos + i] =
           preDelay < 0.5 ? dry[c][i]
-                         : lugar::ringRead(preLine[c].data(), preSize, preWrite, preDelay + 1.0);
+                         : ringRead(preLine[c].data(), preSize, preWrite, preDelay + 1.0);
     }
     if (++preWrite == preSize) preWrite = 0;
   }
@@ -213,10 +215,10 @@ void LugarEngine::pedaco(const LugarSettings& settings, const float* const* in,
   float* dst[2] = {out[0] + outOffset[0], channels > 1 ? out[1] + outOffset[1] : nullptr};
   double peak = 0.0;
   for (int i = 0; i < n; ++i) {
-    wobble = lugar::glide(wobble, t.wobble, c30);
-    width = lugar::glide(width, t.width, c30);
-    dryGain = lugar::glide(dryGain, t.dry, c30);
-    wetGain = lugar::glide(wetGain, t.wet, c30);
+    wobble = glide(wobble, t.wobble, c30);
+    width = glide(width, t.width, c30);
+    dryGain = glide(dryGain, t.dry, c30);
+    wetGain = glide(wetGain, t.wet, c30);
     phase += (0.9 * wobble + 0.35) / fs;
     if (phase >= 1.0) phase -= 1.0;
     const double depth = wobble * wobble * 0.009 * fs;
@@ -229,11 +231,11 @@ void LugarEngine::pedaco(const LugarSettings& settings, const float* const* in,
         const double angle = (0.27 * c + phase) * 2.0 * std::numbers::pi;
         const double d =
             (std::sin(3.0 * angle + 1.0) * 0.2 + std::sin(angle) * 0.8 + 1.0) * depth + 2.0;
-        const double read = lugar::ringRead(wobbleLine[c].data(), wobbleSize, wobbleWrite, d);
+        const double read = ringRead(wobbleLine[c].data(), wobbleSize, wobbleWrite, d);
         v += (read - v) * blend;
       }
-      const double hp = lugar::svfStep(highPass, v, &filterState[c][0]).hp;
-      wet[c] = lugar::svfStep(lowPass, hp, &filterState[c][2]).lp;
+      const double hp = svfStep(highPass, v, &filterState[c][0]).hp;
+      wet[c] = svfStep(lowPass, hp, &filterState[c][2]).lp;
       // Flushed every sample, not once per sub-block, so that even the dying tail does not
       // depend on how the host slices its blocks. A filter's two states go to zero together:
       // zeroing one alone while the other still holds a little leaves a slowly dying DC that
@@ -279,7 +281,7 @@ void LugarEngine::soma(Vaga& slot, int k, int count) noexcept {
   const ConvolutionKernels& kernels = convolutionKernels();
   const Resposta& r = *slot.response;
   while (count > 0) {
-    const int j = lugar::wrap(static_cast<long>(fdlWrite) - k, partitions);
+    const int j = wrap(static_cast<long>(fdlWrite) - k, partitions);
     const int run = std::min(count, j + 1);
     const size_t h = static_cast<size_t>(k) * kBins;
     const size_t x = static_cast<size_t>(j) * kBins;
@@ -365,3 +367,5 @@ void LugarEngine::stateMachine() noexcept {
   else
     fade = 0;
 }
+
+}  // namespace umbravel

@@ -5,13 +5,13 @@
 // audio path).
 #pragma once
 
-#include "plugins/umbravel/resposta.h"
+#include "plugins/umbravel/Resposta.h"
 
-namespace lugares {
+namespace umbravel {
 
 // Tidies `recording` in place and returns true when it is usable; false (the recording is then
 // in an unspecified state) when it is too short, silent or malformed. With `decorrelate` the right
 // channel is then decorrelated from the left.
 bool arruma(Amostra& recording, bool decorrelate);
 
-}  // namespace lugares
+}  // namespace umbravel

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace lugar {
+namespace umbravel {
 
 // One step of a one-pole glide: x moves toward t by (1 − c).
 inline double glide(double x, double t, double c) noexcept { return x + (t - x) * (1.0 - c); }
@@ -58,4 +58,4 @@ inline SvfOut svfStep(const Svf& c, double v, double* state) noexcept {
   return {hp, lp};
 }
 
-}  // namespace lugar
+}  // namespace umbravel

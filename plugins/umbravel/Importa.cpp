@@ -1,4 +1,4 @@
-#include "plugins/umbravel/importa.h"
+#include "plugins/umbravel/Importa.h"
 
 #include <sndfile.h>
 #include <soxr.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <optional>
 
-#include "plugins/umbravel/arruma.h"
-#include "plugins/umbravel/lugares.h"
+#include "plugins/umbravel/Arruma.h"
+#include "plugins/umbravel/Lugares.h"
 
 namespace umbravel {
 
@@ -130,7 +130,7 @@ OSStatus importa(Oficina& o, SNDFILE* file, const SF_INFO& info, CFStringRef nam
   }
   sf_close(file);
   if (status != noErr) return status;
-  if (!lugares::arruma(recording, false)) return kAudioUnitErr_InvalidFile;
+  if (!arruma(recording, false)) return kAudioUnitErr_InvalidFile;
   const std::vector<uint8_t> bytes = pcm16(recording, channels);
   CFDataRef data = CFDataCreate(kCFAllocatorDefault, bytes.data(), CFIndex(bytes.size()));
   if (data == nullptr) return kAudioUnitErr_InvalidFile;
@@ -247,7 +247,7 @@ bool abreDados(Oficina& o, CFDataRef data, CFStringRef name, int rate, int chann
       recording->left[i] = sample(i * size_t(channels));
       recording->right[i] = sample(i * size_t(channels) + size_t(channels - 1));
     }
-    if (channels == 1) lugares::abreLados(*recording);
+    if (channels == 1) abreLados(*recording);
     guardaMeu(o, std::move(recording), data, name, rate, channels);
     return true;
   } catch (...) {

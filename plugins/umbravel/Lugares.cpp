@@ -1,11 +1,11 @@
-#include "plugins/umbravel/lugares.h"
+#include "plugins/umbravel/Lugares.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
 
-namespace lugares {
+namespace umbravel {
 
 std::shared_ptr<const Amostra> de(int room) {
   static std::mutex lock;
@@ -44,4 +44,4 @@ void abreLados(Amostra& recording) {
   }
 }
 
-}  // namespace lugares
+}  // namespace umbravel

@@ -1,7 +1,7 @@
 // Import of the user's recording into the room reverb: an audio file decoded by libsndfile (every
 // container and encoding the installed library reads: WAV, WAVE64, RF64, AIFF/AIFC, CAF, FLAC,
 // Ogg Vorbis and Opus, MPEG layers I to III, AU and the rest of its list), converted to at most
-// 48 kHz by libsoxr, tidied by `lugares::arruma` and kept as 16-bit little-endian PCM, the form
+// 48 kHz by libsoxr, tidied by `arruma` and kept as 16-bit little-endian PCM, the form
 // that travels in the saved state. `abreDados` rebuilds a playable recording from that form and
 // stores it with `guardaMeu`.
 //
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/audio_types.h"
-#include "plugins/umbravel/oficina.h"
+#include "plugins/umbravel/Oficina.h"
 
 namespace umbravel {
 
