@@ -17,14 +17,21 @@ set -uo pipefail
 # One line per bundle: product;subtype;title;subcategories;version;kind;render settings
 # (empty: scanned only).
 # Render settings are INDEX=VALUE pairs (parameter ID, plain value); choose values whose
-# normalised form is exact in binary (Ardour hands the plug-in single-precision values).
+# normalised form is exact in binary (Ardour hands the plug-in single-precision values). They may
+# also hold tempo=BPM (the session's one tempo; default 120) and start=SAMPLE (where the export
+# starts; default 0): Ardour hands the plug-in its musical position in ticks of 1/1920 beat, so
+# choose a tempo and start whose every block of $block samples begins on a whole tick (93.75 per
+# minute: 16 samples a tick).
+# HotVorlano: its flanger's sweep and "HOT" run on while the engine idles before the export, so
+# both stay off; its 64-sample latency must be the one Ardour takes. Ritmello: "Com o DAW"
+# (its default) runs the groove with Ardour's transport, at Ardour's tempo and position.
 BUNDLES=(
   "Murkett;MrKt;Delay Distort Tov;Fx|Delay|Distortion;1.2.0;effect;0=515 2=47.5 3=20 5=50"
   "TestEffect;TsFx;Efeito de Teste Ação;Fx|Test;0.9.1;effect;0=6 2=50"
   "TestInstrument;TsIn;Instrumento de Teste;Instrument|Synth;0.9.2;instrument;0=50"
   "Umbravel;UmBv;Umbravel;Fx|Reverb;1.0.1;effect;9=50"
-  "HotVorlano;HotV;Hot Vorlano;Fx|Distortion|Modulation;1.0.0;effect;"
-  "Ritmello;RtMl;Ritmello;Instrument|Sampler;1.0.0;instrument;"
+  "HotVorlano;HotV;Hot Vorlano;Fx|Distortion|Modulation;1.0.0;effect;4=75 6=0 10=7.5 12=-7.5"
+  "Ritmello;RtMl;Ritmello;Instrument|Sampler;1.0.0;instrument;tempo=93.75 start=60000"
   "Slidora;SlDr;Slidora;Instrument|Sampler;1.0.4;instrument;0=50 5=0 7=0 9=0 12=0"
   "Tinela;TnLa;Tinela;Instrument|Sampler;1.1.4;instrument;0=50 4=0"
 )
@@ -88,13 +95,18 @@ scan() {
 }
 
 # Runs one ardour7-lua session script: ardour LOG_NAME WHAT SCRIPT ARGS...; false (and the end of
-# its log shown) when it fails or does not report a finished export. The folders named in
-# $fresh are removed before each attempt.
-# Ardour 7.3's session tool sometimes dies in its own heap (glibc's "double free or corruption"
-# in its export channels, also with the plug-in deactivated; never seen in our sanitizer runs of
-# the same bundles). An attempt that dies of a signal is therefore tried again, up to three
-# times in all, and a death after a finished export and save is noted, not failed: the export
-# itself is then checked like any other.
+# its log shown) when it fails or does not report a finished export and save. The folders named
+# in $fresh are removed before each attempt.
+# Ardour 7.3's session tool sometimes aborts in its own heap after an export (glibc's "double
+# free or corruption" or "corrupted size vs. prev_size" in its export channels and session
+# teardown, also in sessions holding only Ardour's own plug-ins). Only that death is forgiven: after
+# a finished export and save it is noted, and when it comes between the export and the save the
+# script is run again, up to three times in all. Any other death, or that abort before the export
+# finished, fails the check.
+known_abort() {  # LOG RC: the run died of glibc's heap abort after its export finished
+  [ "$2" -eq 134 ] && grep -q RENDER-OK "$1" &&
+    grep -Eq 'double free or corruption|corrupted size vs\. prev_size' "$1"
+}
 ardour() {
   local log=$work/$1.log what=$2 script=$3
   shift 3
@@ -104,13 +116,17 @@ ardour() {
     rm -rf $fresh
     timeout 180 ardour7-lua "$here/ardour/$script" "$@" </dev/null >"$log" 2>&1
     rc=$?
-    if grep -q RENDER-OK "$log" && grep -q RENDER-SAVED "$log"; then
-      [ $rc -eq 0 ] || echo "note: $what: Ardour died (exit $rc) after the export and save"
+    if [ $rc -eq 0 ] && grep -q RENDER-OK "$log" && grep -q RENDER-SAVED "$log"; then
       return 0
     fi
-    [ $rc -gt 128 ] && [ $rc -ne 137 ] || break  # a signal, and not the time limit's kill
-    echo "note: $what: Ardour died (exit $rc) in attempt $attempt"
+    known_abort "$log" $rc || break
+    if grep -q RENDER-SAVED "$log"; then
+      echo "note: $what: Ardour aborted in its heap (exit $rc) after the export and save: $(grep -Eo 'double free or corruption[^ ]*|corrupted size vs\. prev_size' "$log" | head -1)"
+      return 0
+    fi
+    echo "note: $what: Ardour aborted in its heap (exit $rc) after the export, before the save, in attempt $attempt"
   done
+  [ $rc -eq 124 ] && what="$what: no end within 180 s"
   bad "$what (exit $rc)"
   grep -v '^\s*$' "$log" | tail -20 | sed 's/^/    /'
   return 1
@@ -118,20 +134,39 @@ ardour() {
 
 # Renders through Ardour and through vorlano-host, then compares; reopens the session once more.
 # Effects hear the source of source.lua (wavtool.py source), instruments play the notes of
-# notes.lua (the same notes as --note arguments).
+# notes.lua (the same notes as --note arguments, those after the export's start). Both hosts run
+# the plug-in idle with the transport stopped for Ardour's export pre-roll (export.lua) first,
+# then roll at the same tempo from the same position.
 render_check() {
   local product=$1 title=$2 kind=$3 settings=$4
-  local host_args=() script=render.lua
+  local host_args=() script=render.lua pair tempo=120 start=0
+  for pair in $settings; do
+    case $pair in
+      tempo=*) tempo=${pair#tempo=} ;;
+      start=*) start=${pair#start=} ;;
+      *) host_args+=(--set "$pair") ;;
+    esac
+  done
   if [ "$kind" = instrument ]; then
-    host_args=(--note 0.1:60:100:0.4 --note 0.625:64:64:0.125 --seconds 1)
+    # notes.lua's notes, START:PITCH:VELOCITY:LENGTH in seconds of the transport at 48 kHz
+    local note at
+    for note in 0.1:60:100:0.4 0.625:64:64:0.125; do
+      at=$(awk -v s="${note%%:*}" -v from="$start" 'BEGIN { printf "%.9g", s - from / 48000 }')
+      case $at in -*) continue ;; esac  # before the export: Ardour plays it before it listens
+      host_args+=(--note "$at:${note#*:}")
+    done
+    host_args+=(--seconds 1)
     script=render_midi.lua
   else
-    [ -f "$work/source.wav" ] || $wavtool source "$work/source.wav" $frames
-    host_args=(--in "$work/source.wav")
+    [ -f "$work/source-$start.wav" ] || $wavtool source "$work/source-$start.wav" $frames 48000 "$start"
+    host_args+=(--in "$work/source-$start.wav")
   fi
-  for pair in $settings; do host_args+=(--set "$pair"); done
+  local latency
+  latency=$("$host" info "$VST3_PATH/$product.vst3" --rate 48000 2>/dev/null |
+    sed -n 's/^processor latency=\([0-9]*\).*/\1/p')
   if ! "$host" render "$VST3_PATH/$product.vst3" --out "$work/$product-host.wav" \
-      --rate 48000 --block $block --tempo 120 "${host_args[@]}" >"$work/$product-host.log" 2>&1; then
+      --rate 48000 --block $block --tempo "$tempo" --position "$start" --preroll 2 \
+      "${host_args[@]}" >"$work/$product-host.log" 2>&1; then
     bad "vorlano-host render $product"
     sed 's/^/    /' "$work/$product-host.log"
     return
@@ -140,14 +175,26 @@ render_check() {
   # shellcheck disable=SC2086
   ardour "$product-ardour" "Ardour render $product" $script "$work/session-$product" "$title" \
     "$work/ardour-$product" $frames $settings || return
+  # A latency Ardour did not take would shift the tracks around the plug-in against each other.
+  local taken
+  taken=$(sed -n 's/^latency \([0-9]*\)$/\1/p' "$work/$product-ardour.log")
+  if [ -z "$latency" ] || [ "$taken" != "$latency" ]; then
+    bad "Ardour took a latency of ${taken:-nothing} from $product, which reports ${latency:-nothing} samples"
+  elif [ "$latency" -ne 0 ]; then
+    ok "Ardour took $product's latency of $latency samples"
+  fi
+  # Ardour compensates a plug-in's latency by reading a track's recordings ahead; the source here
+  # is made inside the track on the transport's clock, so the export holds the plug-in's delay just
+  # as vorlano-host's render does, and the two are compared as they stand.
   if $wavtool compare "$work/ardour-$product/out.wav" "$work/$product-host.wav"; then
     ok "Ardour's render of $product equals vorlano-host's ($settings)"
   else
     bad "Ardour's render of $product differs from vorlano-host's"
   fi
   fresh="$work/reload-$product"
+  # shellcheck disable=SC2086
   ardour "$product-reload" "Ardour reopening the session of $product" reload.lua \
-    "$work/session-$product" "$work/reload-$product" $frames || return
+    "$work/session-$product" "$work/reload-$product" $frames start=$start || return
   if $wavtool compare "$work/reload-$product/out.wav" "$work/$product-host.wav"; then
     ok "the reopened session of $product renders the same"
   else

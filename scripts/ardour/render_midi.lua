@@ -1,13 +1,17 @@
 -- ardour7-lua render_midi.lua SESSION_DIR INSTRUMENT_TITLE OUT_DIR LENGTH [INDEX=VALUE ...]
--- Makes a new session on the Dummy backend with one MIDI track: the deterministic notes of
--- notes.lua, then the VST 3 instrument with each INDEX=VALUE set (Ardour's control index, plain
--- value), stereo out, unity fader; exports LENGTH samples to OUT_DIR/out.wav and saves the session.
--- Needs VORLANO_ARDOUR_SCRIPTS (the folder of this script).
+--                            [tempo=BPM] [start=SAMPLE]
+-- Makes a new session on the Dummy backend (at tempo BPM, default 120) with one MIDI track: the
+-- deterministic notes of notes.lua, then the VST 3 instrument with each INDEX=VALUE set (Ardour's
+-- control index, plain value), stereo out, unity fader; exports LENGTH samples from SAMPLE
+-- (default 0) to OUT_DIR/out.wav and saves the session. Needs VORLANO_ARDOUR_SCRIPTS (the folder
+-- of this script).
 local ex = dofile (os.getenv ("VORLANO_ARDOUR_SCRIPTS") .. "/export.lua")
 local dir, title, outdir, length = arg[1], arg[2], arg[3], tonumber (arg[4])
 
 AudioEngine:set_backend ("None (Dummy)", "", "")
 if not create_session (dir, "t", 48000) then ex.die ("create_session") end
+local settings, transport = ex.options (arg, 5)
+if transport.tempo then ex.set_tempo (transport.tempo) end
 
 local info = ARDOUR.LuaAPI.new_plugin_info (title, ARDOUR.PluginType.VST3)
 if info:isnil () then ex.die ("no VST 3 instrument " .. title) end
@@ -25,15 +29,14 @@ if t:add_processor_by_index (notes, 0, nil, true) ~= 0 then ex.die ("add notes")
 local p = t:nth_plugin (1)
 if p:isnil () then ex.die ("the instrument is not on the track") end
 print ("instrument", p:display_name ())
-for i = 5, #arg do
-	local index, value = string.match (arg[i], "^(%d+)=(.+)$")
-	if not index then ex.die ("bad setting " .. arg[i]) end
-	if not ARDOUR.LuaAPI.set_processor_param (p, tonumber (index), tonumber (value)) then
-		ex.die ("set_processor_param " .. arg[i])
+for _, setting in ipairs (settings) do
+	if not ARDOUR.LuaAPI.set_processor_param (p, setting[1], setting[2]) then
+		ex.die ("set_processor_param " .. setting[1] .. "=" .. setting[2])
 	end
 end
+ex.say ("latency " .. p:signal_latency ())
 
 t:gain_control ():set_value (1, PBD.GroupControlDisposition.NoGroup)
-ex.run (outdir, length)
+ex.run (outdir, length, transport.start)
 if Session:save_state ("", false, false, false, false, false) ~= 0 then ex.die ("save_state") end
 ex.say ("RENDER-SAVED")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Helpers of the real-host checks (standard library only).
 
-  wavtool.py source OUT.wav FRAMES [RATE]      the signal source.lua makes, as a stereo float WAV
+  wavtool.py source OUT.wav FRAMES [RATE] [START]  the signal source.lua makes from transport
+                                               sample START (default 0), as a stereo float WAV
   wavtool.py demo OUT.wav SECONDS [RATE]       a short phrase of plucked notes, for listening
   wavtool.py compare A.wav B.wav [TOLERANCE]   same shape and every sample within TOLERANCE
   wavtool.py scan CACHE.v3i KEY=VALUE...       the scanner's cache entry holds these attributes
@@ -59,7 +60,8 @@ def read_float_wav(path):
 def cmd_source(args):
     path, frames = args[0], int(args[1])
     rate = int(args[2]) if len(args) > 2 else 48000
-    s = [source_sample(n, rate) for n in range(frames)]
+    start = int(args[3]) if len(args) > 3 else 0
+    s = [source_sample(start + n, rate) for n in range(frames)]
     write_float_wav(path, rate, [s, s])
     return 0
 

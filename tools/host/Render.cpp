@@ -17,9 +17,25 @@ bool renderFrames(Instance& instance, size_t total, const RenderOptions& options
   Transport transport{options.sampleRate, options.tempo, options.playing, 0, 0.0};
   output.sampleRate = options.sampleRate;
   for (auto& c : output.channel) c.assign(total, 0.0f);
+  // An idle engine in front of the render, as a host that runs its plug-ins while the transport
+  // stands: silence in, nothing kept, the transport stopped where the render will start.
+  transport.playing = false;
+  transport.position = sb::int64(options.position);
+  transport.fill(block.context);
+  const size_t idle = size_t(std::llround(std::max(options.preroll, 0.0) * options.sampleRate));
+  for (size_t pos = 0; pos < idle;) {
+    const int n = int(std::min<size_t>(size_t(options.block), idle - pos));
+    for (int c = 0; c < 2; ++c) std::fill_n(block.in(c), n, 0.0f);
+    if (block.run(instance.processor(), n) != sb::kResultOk) {
+      error = "process failed in the idle time before the render";
+      return false;
+    }
+    pos += size_t(n);
+  }
+  transport.playing = options.playing;
   for (size_t pos = 0; pos < total;) {
     const int n = int(std::min<size_t>(size_t(options.block), total - pos));
-    transport.position = sb::int64(pos);
+    transport.position = sb::int64(options.position) + sb::int64(pos);
     transport.fill(block.context);
     prepare(block, pos, n);
     if (block.run(instance.processor(), n) != sb::kResultOk) {

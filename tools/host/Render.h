@@ -17,9 +17,11 @@ struct RenderOptions {
   int block = 512;
   double tempo = 120.0;
   bool playing = true;
+  long long position = 0;  // the transport's sample (and musical position) at the first frame
   sb::int32 processMode = sv::kOffline;
   double seconds = 0;  // instruments: output length; 0 = half a second after the last note
   double tail = 0;     // effects: seconds rendered after the input ends
+  double preroll = 0;  // seconds of silence processed, transport stopped, before the render
 };
 
 bool renderEffect(Instance& instance, const StereoAudio& input, const RenderOptions& options,

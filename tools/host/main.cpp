@@ -5,8 +5,12 @@
 //   vorlano-host snapshot BUNDLE --out OUT.png [--scale S] [--set PARAM=TEXT ...] (Snapshot.h)
 //   vorlano-host window BUNDLE [--out OUT.png] [--seconds S] [--scale S] [--set ...]  (Snapshot.h)
 //   vorlano-host render BUNDLE --out OUT.wav (--in IN.wav | --note S:P:V:L ... | --notes FILE)
-//                       [--rate HZ] [--block N] [--tempo BPM] [--stopped] [--realtime]
-//                       [--seconds S] [--tail S] [SETTINGS]
+//                       [--rate HZ] [--block N] [--tempo BPM] [--position SAMPLE] [--stopped]
+//                       [--realtime] [--seconds S] [--tail S] [--preroll S] [SETTINGS]
+// The transport stands at SAMPLE (default 0) when the render starts, at a steady tempo from sample
+// 0 on, so the musical position there is SAMPLE beats * tempo / 60 / rate, as a host's timeline
+// with one tempo gives it. --preroll S first processes S seconds of silence with the transport
+// stopped there (not written), as a host whose engine runs before it starts the transport.
 // SETTINGS, applied in this order before anything is rendered:
 //   --load-state FILE          a state saved by --save-state (or any host's state stream)
 //   --preset NUMBER|NAME       a factory preset
@@ -51,8 +55,8 @@ int usage(const std::string& why) {
   std::cerr << "vorlano-host: " << why << "\n"
             << "usage: vorlano-host info BUNDLE [settings]\n"
             << "       vorlano-host render BUNDLE --out OUT.wav (--in IN.wav | --note S:P:V:L... | --notes FILE)\n"
-            << "              [--rate HZ] [--block N] [--tempo BPM] [--stopped] [--realtime]\n"
-            << "              [--seconds S] [--tail S] [settings]\n"
+            << "              [--rate HZ] [--block N] [--tempo BPM] [--position SAMPLE] [--stopped] [--realtime]\n"
+            << "              [--seconds S] [--tail S] [--preroll S] [settings]\n"
             << "settings: --load-state FILE --preset N|NAME --set P=TEXT --set-normalized P=V --save-state FILE\n";
   return 2;
 }
@@ -105,13 +109,19 @@ int parseOptions(int argc, char** argv, Options& o) {
       if (!value(v) || !parseSetting(v, a == "--set" ? Setting::Text : Setting::Normalized, o)) {
         return usage(a + " needs PARAM=VALUE");
       }
-    } else if (a == "--rate" || a == "--block" || a == "--tempo" || a == "--seconds" || a == "--tail") {
+    } else if (a == "--rate" || a == "--block" || a == "--tempo" || a == "--seconds" || a == "--tail" ||
+               a == "--position" || a == "--preroll") {
       if (!value(v) || !number(v, x)) return usage(a + " needs a number");
       if (a == "--rate") o.render.sampleRate = x;
       if (a == "--block") o.render.block = int(x);
       if (a == "--tempo") o.render.tempo = x;
       if (a == "--seconds") o.render.seconds = x;
       if (a == "--tail") o.render.tail = x;
+      if (a == "--preroll") o.render.preroll = x;
+      if (a == "--position") {
+        if (x < 0 || x != std::floor(x) || x > 1e15) return usage("--position needs a whole sample number >= 0");
+        o.render.position = (long long)(x);
+      }
     } else if (a == "--stopped") {
       o.render.playing = false;
     } else if (a == "--realtime") {
