@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, then builds and runs the whole test suite: the plain build,
-# the sanitizer build, the fuzz targets for a short run, and the real-host checks.
+# the sanitizer build, the fuzz targets for a short run, and the real-host checks (Ardour headless
+# and in its GUI, and a test host on JUCE's VST 3 hosting).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --tests
@@ -17,3 +18,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 scripts/fuzz.sh
 if [ -x scripts/host-checks.sh ]; then scripts/host-checks.sh build; fi
+scripts/juce-host-checks.sh build
+scripts/ardour-editor-check.sh build

@@ -19,6 +19,9 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   # tests only: an X server the tests start and stop themselves, and XTest to move its pointer
   packages+=(xvfb libxtst-dev)
+  # tests only: the JUCE test host (tools/juce-host) and the host editor checks under Xvfb
+  packages+=(x11-utils xdotool imagemagick libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+    libpng-dev zlib1g-dev libjpeg62-turbo-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
