@@ -95,37 +95,32 @@ scan() {
 }
 
 # Runs one ardour7-lua session script: ardour LOG_NAME WHAT SCRIPT ARGS...; false (and the end of
-# its log shown) when it fails or does not report a finished export and save. The folders named
-# in $fresh are removed before each attempt.
+# its log shown) when it fails or does not report a saved session and a finished export. The
+# folders named in $fresh are removed first.
 # Ardour 7.3's session tool sometimes aborts in its own heap after an export (glibc's "double
-# free or corruption" or "corrupted size vs. prev_size" in its export channels and session
-# teardown, also in sessions holding only Ardour's own plug-ins). Only that death is forgiven: after
-# a finished export and save it is noted, and when it comes between the export and the save the
-# script is run again, up to three times in all. Any other death, or that abort before the export
-# finished, fails the check.
-known_abort() {  # LOG RC: the run died of glibc's heap abort after its export finished
-  [ "$2" -eq 134 ] && grep -q RENDER-OK "$1" &&
+# free or corruption" or "corrupted size vs. prev_size", from its export and session teardown,
+# also in sessions holding only Ardour's own plug-ins); the scripts save first, export, and leave
+# without the teardown (export.lua), which makes that rarer. Only that abort, after the save and
+# the finished export, is forgiven (and noted); any other death, or that abort any earlier, fails.
+known_abort() {  # LOG RC: the run died of glibc's heap abort after its save and export
+  [ "$2" -eq 134 ] && grep -q RENDER-SAVED "$1" && grep -q RENDER-OK "$1" &&
     grep -Eq 'double free or corruption|corrupted size vs\. prev_size' "$1"
 }
 ardour() {
   local log=$work/$1.log what=$2 script=$3
   shift 3
-  local attempt rc
-  for attempt in 1 2 3; do
-    # shellcheck disable=SC2086
-    rm -rf $fresh
-    timeout 180 ardour7-lua "$here/ardour/$script" "$@" </dev/null >"$log" 2>&1
-    rc=$?
-    if [ $rc -eq 0 ] && grep -q RENDER-OK "$log" && grep -q RENDER-SAVED "$log"; then
-      return 0
-    fi
-    known_abort "$log" $rc || break
-    if grep -q RENDER-SAVED "$log"; then
-      echo "note: $what: Ardour aborted in its heap (exit $rc) after the export and save: $(grep -Eo 'double free or corruption[^ ]*|corrupted size vs\. prev_size' "$log" | head -1)"
-      return 0
-    fi
-    echo "note: $what: Ardour aborted in its heap (exit $rc) after the export, before the save, in attempt $attempt"
-  done
+  local rc
+  # shellcheck disable=SC2086
+  rm -rf $fresh
+  timeout 180 ardour7-lua "$here/ardour/$script" "$@" </dev/null >"$log" 2>&1
+  rc=$?
+  if [ $rc -eq 0 ] && grep -q RENDER-SAVED "$log" && grep -q RENDER-OK "$log"; then
+    return 0
+  fi
+  if known_abort "$log" $rc; then
+    echo "note: $what: Ardour aborted in its heap (exit $rc) after the save and the export: $(grep -Eo 'double free or corruption[^ ]*|corrupted size vs\. prev_size' "$log" | head -1)"
+    return 0
+  fi
   [ $rc -eq 124 ] && what="$what: no end within 180 s"
   bad "$what (exit $rc)"
   grep -v '^\s*$' "$log" | tail -20 | sed 's/^/    /'
@@ -183,22 +178,57 @@ render_check() {
   elif [ "$latency" -ne 0 ]; then
     ok "Ardour took $product's latency of $latency samples"
   fi
-  # Ardour compensates a plug-in's latency by reading a track's recordings ahead; the source here
-  # is made inside the track on the transport's clock, so the export holds the plug-in's delay just
-  # as vorlano-host's render does, and the two are compared as they stand.
+  # The source here is made inside the track on the transport's clock, which Ardour's latency
+  # compensation (reading a track's recordings ahead) does not reach: the export holds the
+  # plug-in's delay just as vorlano-host's render does, and the two are compared as they stand.
+  # compensated_check hears the compensation.
   if $wavtool compare "$work/ardour-$product/out.wav" "$work/$product-host.wav"; then
     ok "Ardour's render of $product equals vorlano-host's ($settings)"
   else
     bad "Ardour's render of $product differs from vorlano-host's"
   fi
+  reload_check "$product" "$work/session-$product" "$work/$product-host.wav" "start=$start"
+  [ -n "$latency" ] && [ "$latency" -gt 0 ] && compensated_check "$product" "$title" "$settings" "$latency"
+}
+
+# Reopens a saved session and exports it again: the same as REFERENCE.
+reload_check() {
+  local product=$1 session=$2 reference=$3 option=$4
   fresh="$work/reload-$product"
-  # shellcheck disable=SC2086
   ardour "$product-reload" "Ardour reopening the session of $product" reload.lua \
-    "$work/session-$product" "$work/reload-$product" $frames start=$start || return
-  if $wavtool compare "$work/reload-$product/out.wav" "$work/$product-host.wav"; then
+    "$session" "$work/reload-$product" $frames "$option" || return
+  if $wavtool compare "$work/reload-$product/out.wav" "$reference"; then
     ok "the reopened session of $product renders the same"
   else
     bad "the reopened session of $product renders differently"
+  fi
+}
+
+# An effect with latency on a track that plays a recording (render_recorded.lua records the source
+# there first): Ardour reads the recording ahead by the latency it took, so its export is
+# vorlano-host's render of the same recording, LATENCY frames earlier.
+compensated_check() {
+  local product=$1 title=$2 settings=$3 latency=$4 pair host_args=()
+  for pair in $settings; do host_args+=(--set "$pair"); done
+  fresh="$work/recorded-$product $work/ardour-recorded-$product"
+  # shellcheck disable=SC2086
+  ardour "$product-recorded" "Ardour render of $product on a recording" render_recorded.lua \
+    "$work/recorded-$product" "$title" "$work/ardour-recorded-$product" $frames $settings || return
+  local left right offset
+  read -r _ left right offset < <(grep '^RECORDED ' "$work/$product-recorded.log")
+  if ! $wavtool join "$left" "$right" "$work/$product-take.wav" "$offset" $((frames + latency)) ||
+     ! "$host" render "$VST3_PATH/$product.vst3" --in "$work/$product-take.wav" \
+       --out "$work/$product-take-host.wav" --rate 48000 --block $block --preroll 2 \
+       "${host_args[@]}" >"$work/$product-take-host.log" 2>&1; then
+    bad "vorlano-host render of the recording $product heard in Ardour"
+    sed 's/^/    /' "$work/$product-take-host.log" 2>/dev/null
+    return
+  fi
+  if $wavtool compare "$work/ardour-recorded-$product/out.wav" "$work/$product-take-host.wav" 1e-6 \
+      --shift "$latency"; then
+    ok "Ardour compensates $product's latency: its render of a recording equals vorlano-host's, $latency samples earlier"
+  else
+    bad "Ardour's render of a recording through $product is not vorlano-host's $latency samples earlier"
   fi
 }
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the checks that need an X server: a private Xvfb on a free display, stopped by its PID.
 #
 #   . scripts/xvfb.sh
@@ -23,7 +24,8 @@ xvfb_start() {
     xvfb_stop
     return 1
   fi
-  export DISPLAY=":$(head -1 "$dir/xvfb.display")"
+  DISPLAY=":$(head -1 "$dir/xvfb.display")"
+  export DISPLAY
 }
 
 # Stops a process this script started: TERM, then KILL after SECONDS.

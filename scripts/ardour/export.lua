@@ -22,6 +22,13 @@ function M.run (outdir, length, start)
 	M.say (string.format ("RENDER-OK rate %d block %d from %d", Session:nominal_sample_rate (),
 	                      Session:get_block_size (), start))
 end
+-- Ends the script once its work is done. Ardour 7.3's session tool often dies in its own heap
+-- while it tears a session down after an export (also with only its own plug-ins); leaving at once
+-- skips that teardown. The scripts save their session before they export, for the same reason.
+function M.finish ()
+	io.stdout:flush ()
+	os.exit (0)
+end
 -- Splits arguments from FIRST on into INDEX=VALUE plug-in settings (a list of {index, value}) and
 -- transport options: tempo=BPM (one tempo for the whole session) and start=SAMPLE (where the
 -- export begins).
@@ -39,6 +46,19 @@ function M.options (args, first)
 		end
 	end
 	return settings, transport
+end
+-- Sets each {index, value} of SETTINGS on the plug-in processor P (Ardour's control index, plain
+-- value), then prints the latency Ardour takes from it ("latency N").
+function M.configure (p, settings)
+	for _, setting in ipairs (settings) do
+		local index, value = setting[1], setting[2]
+		if not ARDOUR.LuaAPI.set_processor_param (p, index, value) then
+			M.die ("set_processor_param " .. index .. "=" .. value)
+		end
+		local ok = false
+		print ("set", index, ARDOUR.LuaAPI.get_processor_param (p, index, ok))
+	end
+	M.say ("latency " .. p:signal_latency ())
 end
 -- The session's one tempo, in quarter notes per minute, from its start on.
 function M.set_tempo (bpm)

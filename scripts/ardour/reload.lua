@@ -16,5 +16,6 @@ for r in Session:get_routes ():iter () do
 		i = i + 1
 	end
 end
-ex.run (outdir, length, transport.start)
 ex.say ("RENDER-SAVED")  -- nothing to save: the export is all this script does
+ex.run (outdir, length, transport.start)
+ex.finish ()

@@ -3,8 +3,8 @@
 -- Makes a new session on the Dummy backend (at tempo BPM, default 120) with one stereo track: the
 -- deterministic source, then the VST 3 plug-in (none for an empty title), each INDEX=VALUE set on
 -- it (Ardour's control index, plain value), unity fader; prints the latency Ardour takes from the
--- plug-in ("latency N"), exports LENGTH samples from SAMPLE (default 0) to OUT_DIR/out.wav and saves
--- the session. Needs VORLANO_ARDOUR_SCRIPTS (the folder of this script).
+-- plug-in ("latency N"), saves the session and exports LENGTH samples from SAMPLE (default 0) to
+-- OUT_DIR/out.wav. Needs VORLANO_ARDOUR_SCRIPTS (the folder of this script).
 local ex = dofile (os.getenv ("VORLANO_ARDOUR_SCRIPTS") .. "/export.lua")
 local dir, title, outdir, length = arg[1], arg[2], arg[3], tonumber (arg[4])
 
@@ -29,18 +29,11 @@ if title ~= "" then
 	if t:add_processor_by_index (p, 1, nil, true) ~= 0 then ex.die ("add plugin") end
 	local plugin = p:to_plugininsert ():plugin (0)
 	print ("plugin", plugin:name (), "controls", plugin:parameter_count ())
-	for _, setting in ipairs (settings) do
-		local index, value = setting[1], setting[2]
-		if not ARDOUR.LuaAPI.set_processor_param (p, index, value) then
-			ex.die ("set_processor_param " .. index .. "=" .. value)
-		end
-		local ok = false
-		print ("set", index, ARDOUR.LuaAPI.get_processor_param (p, index, ok))
-	end
-	ex.say ("latency " .. p:signal_latency ())
+	ex.configure (p, settings)
 end
 
 t:gain_control ():set_value (1, PBD.GroupControlDisposition.NoGroup)
-ex.run (outdir, length, transport.start)
 if Session:save_state ("", false, false, false, false, false) ~= 0 then ex.die ("save_state") end
 ex.say ("RENDER-SAVED")
+ex.run (outdir, length, transport.start)
+ex.finish ()

@@ -2,8 +2,8 @@
 --                            [tempo=BPM] [start=SAMPLE]
 -- Makes a new session on the Dummy backend (at tempo BPM, default 120) with one MIDI track: the
 -- deterministic notes of notes.lua, then the VST 3 instrument with each INDEX=VALUE set (Ardour's
--- control index, plain value), stereo out, unity fader; exports LENGTH samples from SAMPLE
--- (default 0) to OUT_DIR/out.wav and saves the session. Needs VORLANO_ARDOUR_SCRIPTS (the folder
+-- control index, plain value), stereo out, unity fader; saves the session and exports LENGTH
+-- samples from SAMPLE (default 0) to OUT_DIR/out.wav. Needs VORLANO_ARDOUR_SCRIPTS (the folder
 -- of this script).
 local ex = dofile (os.getenv ("VORLANO_ARDOUR_SCRIPTS") .. "/export.lua")
 local dir, title, outdir, length = arg[1], arg[2], arg[3], tonumber (arg[4])
@@ -29,14 +29,10 @@ if t:add_processor_by_index (notes, 0, nil, true) ~= 0 then ex.die ("add notes")
 local p = t:nth_plugin (1)
 if p:isnil () then ex.die ("the instrument is not on the track") end
 print ("instrument", p:display_name ())
-for _, setting in ipairs (settings) do
-	if not ARDOUR.LuaAPI.set_processor_param (p, setting[1], setting[2]) then
-		ex.die ("set_processor_param " .. setting[1] .. "=" .. setting[2])
-	end
-end
-ex.say ("latency " .. p:signal_latency ())
+ex.configure (p, settings)
 
 t:gain_control ():set_value (1, PBD.GroupControlDisposition.NoGroup)
-ex.run (outdir, length, transport.start)
 if Session:save_state ("", false, false, false, false, false) ~= 0 then ex.die ("save_state") end
 ex.say ("RENDER-SAVED")
+ex.run (outdir, length, transport.start)
+ex.finish ()

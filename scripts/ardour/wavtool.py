@@ -4,7 +4,13 @@
   wavtool.py source OUT.wav FRAMES [RATE] [START]  the signal source.lua makes from transport
                                                sample START (default 0), as a stereo float WAV
   wavtool.py demo OUT.wav SECONDS [RATE]       a short phrase of plucked notes, for listening
-  wavtool.py compare A.wav B.wav [TOLERANCE]   same shape and every sample within TOLERANCE
+  wavtool.py compare A.wav B.wav [TOLERANCE] [--shift N]
+                                               same shape and every sample within TOLERANCE; with
+                                               --shift, A's frame n against B's frame n + N over A's
+                                               frames (B longer by N at least)
+  wavtool.py join LEFT.wav RIGHT.wav OUT.wav OFFSET FRAMES
+                                               FRAMES frames of two mono files from frame OFFSET
+                                               as one stereo file
   wavtool.py scan CACHE.v3i KEY=VALUE...       the scanner's cache entry holds these attributes
 """
 import math
@@ -88,27 +94,49 @@ def cmd_demo(args):
 
 
 def cmd_compare(args):
+    shift = 0
+    if '--shift' in args:
+        at = args.index('--shift')
+        shift = int(args[at + 1])
+        args = args[:at] + args[at + 2:]
     a_path, b_path = args[0], args[1]
     tolerance = float(args[2]) if len(args) > 2 else 1e-6
     rate_a, a = read_float_wav(a_path)
     rate_b, b = read_float_wav(b_path)
-    if rate_a != rate_b or len(a) != len(b) or len(a[0]) != len(b[0]):
-        print('compare: shapes differ: %d Hz x %d x %d frames against %d Hz x %d x %d frames'
-              % (rate_a, len(a), len(a[0]), rate_b, len(b), len(b[0])))
+    if rate_a != rate_b or len(a) != len(b) or len(a[0]) + shift > len(b[0]) or (
+            shift == 0 and len(a[0]) != len(b[0])):
+        print('compare: shapes differ: %d Hz x %d x %d frames against %d Hz x %d x %d frames (shift %d)'
+              % (rate_a, len(a), len(a[0]), rate_b, len(b), len(b[0]), shift))
         return 1
     worst, where = 0.0, (0, 0)
     for c in range(len(a)):
-        for n, (x, y) in enumerate(zip(a[c], b[c])):
+        for n, x in enumerate(a[c]):
+            y = b[c][n + shift]
             d = abs(x - y) if not (math.isnan(x) or math.isnan(y)) else math.inf
             if d > worst:
                 worst, where = d, (c, n)
-    peak = max(abs(y) for ch in b for y in ch)
-    print('compare: %d frames x %d channels, peak %.4f, largest difference %.3g (channel %d, frame %d)'
-          % (len(a[0]), len(a), peak, worst, where[0], where[1]))
+    peak = max(abs(y) for ch in b for y in ch[shift:shift + len(a[0])])
+    print('compare: %d frames x %d channels%s, peak %.4f, largest difference %.3g (channel %d, frame %d)'
+          % (len(a[0]), len(a), ' against %d frames later' % shift if shift else '', peak, worst,
+             where[0], where[1]))
     if peak == 0.0:
         print('compare: the reference is silent')
         return 1
     return 0 if worst <= tolerance else 1
+
+
+def cmd_join(args):
+    left_path, right_path, out, offset, frames = args[0], args[1], args[2], int(args[3]), int(args[4])
+    rate_l, left = read_float_wav(left_path)
+    rate_r, right = read_float_wav(right_path)
+    if rate_l != rate_r or len(left) != 1 or len(right) != 1:
+        print('join: %s and %s are not two mono files at one rate' % (left_path, right_path))
+        return 1
+    if min(len(left[0]), len(right[0])) < offset + frames:
+        print('join: the files hold fewer than %d frames from frame %d' % (frames, offset))
+        return 1
+    write_float_wav(out, rate_l, [list(left[0][offset:offset + frames]), list(right[0][offset:offset + frames])])
+    return 0
 
 
 def cmd_scan(args):
@@ -128,7 +156,8 @@ def cmd_scan(args):
 
 
 def main(argv):
-    commands = {'source': (cmd_source, 2), 'demo': (cmd_demo, 2), 'compare': (cmd_compare, 2), 'scan': (cmd_scan, 1)}
+    commands = {'source': (cmd_source, 2), 'demo': (cmd_demo, 2), 'compare': (cmd_compare, 2), 'join': (cmd_join, 5),
+                'scan': (cmd_scan, 1)}
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 < commands[argv[1]][1]:
         print(__doc__)
         return 2

@@ -117,7 +117,10 @@ int parseOptions(int argc, char** argv, Options& o) {
       if (a == "--tempo") o.render.tempo = x;
       if (a == "--seconds") o.render.seconds = x;
       if (a == "--tail") o.render.tail = x;
-      if (a == "--preroll") o.render.preroll = x;
+      if (a == "--preroll") {
+        if (!(x >= 0 && x <= 600)) return usage("--preroll must be 0..600 seconds");
+        o.render.preroll = x;
+      }
       if (a == "--position") {
         if (x < 0 || x != std::floor(x) || x > 1e15) return usage("--position needs a whole sample number >= 0");
         o.render.position = (long long)(x);

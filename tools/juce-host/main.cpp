@@ -21,6 +21,8 @@
 #include "Assertions.h"
 #include "Juce.h"
 #include "X11Tree.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
 
 namespace {
 
@@ -161,6 +163,44 @@ void pumpWithStateTraffic(juce::AudioPluginInstance& instance, double seconds, l
   }
 }
 
+// The plug-in's own normalised values, asked through its edit controller (JUCE keeps copies of
+// its own that a re-read can leave behind host automation not yet processed). Hidden parameters
+// (the instruments' MIDI controllers) are left out; the program change comes back on its own.
+struct PluginValues {
+  std::vector<std::pair<juce::String, double>> values;  // title, normalised value
+  double program = -1;
+  bool read = false;
+};
+
+PluginValues pluginValues(juce::AudioPluginInstance& instance) {
+  struct Visitor final : juce::ExtensionsVisitor {
+    void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
+    Steinberg::Vst::IComponent* component = nullptr;
+  } visitor;
+  instance.getExtensions(visitor);
+  PluginValues out;
+  Steinberg::Vst::IEditController* controller = nullptr;
+  if (visitor.component == nullptr ||
+      visitor.component->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller)) !=
+          Steinberg::kResultOk ||
+      controller == nullptr) {
+    return out;
+  }
+  for (Steinberg::int32 i = 0; i < controller->getParameterCount(); ++i) {
+    Steinberg::Vst::ParameterInfo info{};
+    if (controller->getParameterInfo(i, info) != Steinberg::kResultOk) continue;
+    const double v = controller->getParamNormalized(info.id);
+    if ((info.flags & Steinberg::Vst::ParameterInfo::kIsProgramChange) != 0) {
+      out.program = v;
+    } else if ((info.flags & Steinberg::Vst::ParameterInfo::kIsHidden) == 0) {
+      out.values.emplace_back(juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(info.title))), v);
+    }
+  }
+  controller->release();
+  out.read = true;
+  return out;
+}
+
 std::unique_ptr<juce::AudioPluginInstance> load(juce::AudioPluginFormatManager& formats,
                                                 const juce::PluginDescription& description,
                                                 double rate, int block, juce::String& error) {
@@ -287,34 +327,37 @@ int run(const Options& o, AssertionLog& log) {
   } else {
     second->setStateInformation(state.getData(), int(state.getSize()));
     pump(0.5);
-    // Compared as the user reads them (a stepped value's text), over the parameters a host
-    // automates; the program change is shown on its own.
-    int differ = 0, compared = 0;
-    juce::String program;
-    const auto& a = instance->getParameters();
-    const auto& b = second->getParameters();
-    for (int i = 0; i < std::min(a.size(), b.size()); ++i) {
-      const juce::String saved = a[i]->getText(a[i]->getValue(), 64), loaded = b[i]->getText(b[i]->getValue(), 64);
-      if (a[i]->getName(64) == "Preset") {  // the bundles' program-change parameter
-        program = "\"" + saved + "\" saved, \"" + loaded + "\" loaded";
-        continue;
-      }
-      if (!a[i]->isAutomatable()) continue;
-      ++compared;
-      if (saved != loaded) {
+    // Compared as the plug-ins themselves report them; the program change is shown on its own.
+    const PluginValues a = pluginValues(*instance), b = pluginValues(*second);
+    int differ = 0;
+    for (size_t i = 0; i < std::min(a.values.size(), b.values.size()); ++i) {
+      if (std::abs(a.values[i].second - b.values[i].second) > 1e-6) {
         if (differ++ < 5) {
-          std::printf("  %s: \"%s\" saved, \"%s\" loaded\n", a[i]->getName(64).toRawUTF8(), saved.toRawUTF8(),
-                      loaded.toRawUTF8());
+          std::printf("  %s: %.6f saved, %.6f loaded\n", a.values[i].first.toRawUTF8(), a.values[i].second,
+                      b.values[i].second);
         }
+      }
+    }
+    // JUCE's copies of the first instance's values against the plug-in's own: a copy left behind
+    // is JUCE's, not the plug-in's, and only noted.
+    int stale = 0;
+    for (auto* p : instance->getParameters()) {
+      for (const auto& [title, value] : a.values) {
+        if (p->getName(1024) == title && std::abs(double(p->getValue()) - value) > 1e-6) ++stale;
       }
     }
     juce::MemoryBlock again;
     second->getStateInformation(again);
-    std::printf("state: %zu bytes; loaded into a new instance: %d of %d automatable values read otherwise; "
-                "saved again %s; program %s\n",
-                state.getSize(), differ, compared, again == state ? "byte for byte the same" : "with other bytes",
-                program.isEmpty() ? "none" : program.toRawUTF8());
-    if (differ > 0 || a.size() != b.size()) failures.add("the loaded state shows other values");
+    std::printf("state: %zu bytes; loaded into a new instance: %d of %zu values differ; saved again %s; "
+                "program %.4f saved, %.4f loaded\n",
+                state.getSize(), differ, a.values.size(), again == state ? "byte for byte the same" : "with other bytes",
+                a.program, b.program);
+    if (stale > 0) {
+      std::printf("note: %d of JUCE's parameter copies differ from the plug-in's own values after the run "
+                  "(a re-read overtook host automation not yet processed)\n", stale);
+    }
+    if (!a.read || !b.read) failures.add("the plug-in's values could not be read through its controller");
+    if (differ > 0 || a.values.size() != b.values.size()) failures.add("the loaded state shows other values");
     second.reset();
     pump(0.2);
   }
