@@ -64,6 +64,12 @@ for product in "${products[@]}"; do
   xerrors=$(grep -c "^X error:" "$work/$product.stderr")
   [ "$xerrors" -gt 0 ] && echo "  $product: note: $xerrors X errors reported to the host (JUCE's windows on a server with no window manager)"
   threads[$product]=$(sed -n 's/^assertions: \([0-9]*\) thread checks.*/\1/p' "$log")
+  # JUCE's leak detector speaks after the host's report, when the process ends.
+  leaks=$(grep -c 'Leaked objects detected' "$work/$product.stderr")
+  if [ $rc -eq 0 ] && [ "$leaks" -gt 0 ]; then
+    rc=1
+    echo "  $product: JUCE's leak detector: $(grep 'Leaked objects detected' "$work/$product.stderr" | head -3 | tr '\n' ';')"
+  fi
   if [ $rc -eq 0 ]; then
     ok "$product in JUCE's host (${args[*]})"
   else
