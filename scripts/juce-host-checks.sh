@@ -61,8 +61,6 @@ for product in "${products[@]}"; do
   timeout -k 5 120 "$host" "$bundle" "${args[@]}" >"$log" 2>"$work/$product.stderr"
   rc=$?
   grep -E '^(plug-in|latency|process|state|editor|note):|^assertion |^  ' "$log" | sed "s/^/  $product: /"
-  xerrors=$(grep -c "^X error:" "$work/$product.stderr")
-  [ "$xerrors" -gt 0 ] && echo "  $product: note: $xerrors X errors reported to the host (JUCE's windows on a server with no window manager)"
   threads[$product]=$(sed -n 's/^assertions: \([0-9]*\) thread checks.*/\1/p' "$log")
   # JUCE's leak detector speaks after the host's report, when the process ends.
   leaks=$(grep -c 'Leaked objects detected' "$work/$product.stderr")

@@ -65,7 +65,7 @@ bool createWindowManagerAtoms(std::string& error) {
       "_NET_WM_USER_TIME", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_COMBO",
       "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WORKAREA", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
       "KWM_WIN_DECORATION", "_WIN_HINTS", "WM_CHANGE_STATE", "WM_STATE", "WM_TAKE_FOCUS",
-      "_XSETTINGS_SETTINGS",
+      "_XSETTINGS_SETTINGS", "WM_PROTOCOLS", "WM_DELETE_WINDOW",
   };
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -74,7 +74,7 @@ bool createWindowManagerAtoms(std::string& error) {
   }
   for (const char* name : names) XInternAtom(display, name, False);
   XSync(display, False);
-  XCloseDisplay(display);
+  // Kept open to the end: a server whose last client leaves resets and forgets its atoms.
   return true;
 }
 

@@ -22,7 +22,8 @@ bool foreignWindows(unsigned long top, std::vector<ForeignWindow>& out, std::str
 // A server with no window manager (a bare Xvfb) lacks the window-manager atoms JUCE sets on its
 // windows; JUCE looks them up without creating them and then sets a property named None, which
 // Xlib's default error handler answers by ending the process. Creating them first gives JUCE the
-// display a desktop would. False (with `error`) when there is no display.
+// display a desktop would (the connection that made them stays open, so the server keeps them).
+// False (with `error`) when there is no display.
 bool createWindowManagerAtoms(std::string& error);
 
 // Xlib's default error handler ends the process at the first error; this one writes each error to

@@ -9,9 +9,9 @@
 //
 // It reports every JUCE assertion by site. An assertion of JUCE's message-thread checks (a call
 // that VST 3 wants on the UI thread came from another thread) fails the run with --strict-threads;
-// any other assertion always does. --require-embedded fails the run unless the editor embedded
-// itself (a window of another X client inside JUCE's window). Exit status: 0 passed, 1 failed,
-// 2 bad usage.
+// any other assertion always does, and so does an X error while the editor runs.
+// --require-embedded fails the run unless the editor embedded itself (a window of another X
+// client inside JUCE's window). Exit status: 0 passed, 1 failed, 2 bad usage.
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -378,6 +378,7 @@ int run(const Options& o, AssertionLog& log) {
   }
   std::printf("assertions: %d thread checks, %d others\n", threads, others);
   if (others > 0) failures.add(juce::String(others) + " JUCE assertions");
+  if (o.editor && xErrorCount() > 0) failures.add(juce::String(xErrorCount()) + " X errors (written to stderr)");
   if (threads > 0 && o.strictThreads) failures.add(juce::String(threads) + " calls from a thread other than the UI thread");
   if (threads > 0 && !o.strictThreads) {
     std::printf("note: %d calls came from a thread other than the UI thread (a failure with --strict-threads)\n", threads);
