@@ -8,10 +8,11 @@
 # JUCE loads it, an audio thread processes it at three rates and block sizes with host automation,
 # a moving transport and (instruments) notes while the message thread saves and loads its state;
 # the saved state must show the same values in a second instance; its editor opens in a JUCE
-# window for two seconds of audio. Any JUCE assertion fails the check, except these two, which are
-# reported and become failures with their switch:
-#   VORLANO_STRICT_HOST_THREADS=1   a call VST 3 wants on the host's UI thread (restartComponent,
-#                                   the edit calls) came from another thread.
+# window for two seconds of audio. Any JUCE assertion, JUCE-reported leak or X error fails the
+# check; two checks have a switch:
+#   VORLANO_STRICT_HOST_THREADS=0   only reports (instead of failing) calls VST 3 wants on the
+#                                   host's UI thread (restartComponent, the edit calls) that came
+#                                   from another thread.
 #   VORLANO_X11_EDITORS=1           every editor must embed itself in JUCE's X11 window (the
 #                                   "X11EmbedWindowID" platform type); without it the editor step
 #                                   says whether it did and fails only where JUCE itself asserts.
@@ -21,7 +22,7 @@ build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
 products=(Murkett Umbravel HotVorlano Ritmello Slidora Tinela)
-strict=${VORLANO_STRICT_HOST_THREADS:-0}
+strict=${VORLANO_STRICT_HOST_THREADS:-1}
 x11=${VORLANO_X11_EDITORS:-0}
 
 passed=0

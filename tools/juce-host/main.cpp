@@ -354,7 +354,7 @@ int run(const Options& o, AssertionLog& log) {
                 a.program, b.program);
     if (stale > 0) {
       std::printf("note: %d of JUCE's parameter copies differ from the plug-in's own values after the run "
-                  "(a re-read overtook host automation not yet processed)\n", stale);
+                  "(JUCE's re-read after a restart can overwrite host automation it has not yet sent)\n", stale);
     }
     if (!a.read || !b.read) failures.add("the plug-in's values could not be read through its controller");
     if (differ > 0 || a.values.size() != b.values.size()) failures.add("the loaded state shows other values");
