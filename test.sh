@@ -17,6 +17,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 scripts/fuzz.sh
-if [ -x scripts/host-checks.sh ]; then scripts/host-checks.sh build; fi
-scripts/juce-host-checks.sh build
-scripts/ardour-editor-check.sh build
+# The hosts the project did not write: every check runs, and any failure fails the suite.
+hosts=0
+scripts/host-checks.sh build || hosts=1
+scripts/juce-host-checks.sh build || hosts=1
+scripts/ardour-editor-check.sh build || hosts=1
+exit $hosts

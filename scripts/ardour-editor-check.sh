@@ -104,11 +104,11 @@ mask=${mask:-0x1fffff}
 editor=$(xwininfo -tree -id "$window" | awk '$1 ~ /^0x/ {print $1}' | while read -r id; do
   [ $((id & ~mask)) -ne $((window & ~mask)) ] && { echo "$id"; break; }
 done)
-import -window "$window" "$work/$product-ardour.png" 2>/dev/null
+timeout 30 import -window "$window" "$work/$product-ardour.png" 2>/dev/null
 if [ -n "$editor" ]; then
   esize=$(xwininfo -id "$editor" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-  import -window "$editor" "$work/editor.png" 2>/dev/null
-  colours=$(convert "$work/editor.png" -format %k info: 2>/dev/null || echo 0)
+  timeout 30 import -window "$editor" "$work/editor.png" 2>/dev/null
+  colours=$(timeout 30 convert "$work/editor.png" -format %k info: 2>/dev/null || echo 0)
   echo "ok: Ardour's GUI shows $product's own editor: window $editor ($esize, $colours colours) inside $window $title ($size)"
   [ "${colours:-0}" -le 1 ] && echo "note: the editor's area is one flat colour (nothing painted?)"
   exit 0

@@ -157,9 +157,9 @@ render_check() {
     host_args+=(--in "$work/source-$start.wav")
   fi
   local latency
-  latency=$("$host" info "$VST3_PATH/$product.vst3" --rate 48000 2>/dev/null |
+  latency=$(timeout 60 "$host" info "$VST3_PATH/$product.vst3" --rate 48000 2>/dev/null |
     sed -n 's/^processor latency=\([0-9]*\).*/\1/p')
-  if ! "$host" render "$VST3_PATH/$product.vst3" --out "$work/$product-host.wav" \
+  if ! timeout 120 "$host" render "$VST3_PATH/$product.vst3" --out "$work/$product-host.wav" \
       --rate 48000 --block $block --tempo "$tempo" --position "$start" --preroll 2 \
       "${host_args[@]}" >"$work/$product-host.log" 2>&1; then
     bad "vorlano-host render $product"
@@ -217,7 +217,7 @@ compensated_check() {
   local left right offset
   read -r _ left right offset < <(grep '^RECORDED ' "$work/$product-recorded.log")
   if ! $wavtool join "$left" "$right" "$work/$product-take.wav" "$offset" $((frames + latency)) ||
-     ! "$host" render "$VST3_PATH/$product.vst3" --in "$work/$product-take.wav" \
+     ! timeout 120 "$host" render "$VST3_PATH/$product.vst3" --in "$work/$product-take.wav" \
        --out "$work/$product-take-host.wav" --rate 48000 --block $block --preroll 2 \
        "${host_args[@]}" >"$work/$product-take-host.log" 2>&1; then
     bad "vorlano-host render of the recording $product heard in Ardour"

@@ -37,8 +37,8 @@ trap 'xvfb_stop; [ -n "${VORLANO_KEEP_HOST_CHECKS:-}" ] || rm -rf "$work"' EXIT
 
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
-if ! { cmake -S "$source_dir/tools/juce-host" -B "$build/juce-host" -G Ninja -DCMAKE_BUILD_TYPE=Debug &&
-       cmake --build "$build/juce-host" -j "$jobs"; } >"$work/build.log" 2>&1; then
+if ! { timeout 120 cmake -S "$source_dir/tools/juce-host" -B "$build/juce-host" -G Ninja -DCMAKE_BUILD_TYPE=Debug &&
+       timeout 1800 cmake --build "$build/juce-host" -j "$jobs"; } >"$work/build.log" 2>&1; then
   bad "building vorlano-juce-host"
   tail -30 "$work/build.log" | sed 's/^/    /'
   echo "$passed passed, $failed failed"
