@@ -100,6 +100,10 @@ TEST(HostTool, RefusesWhatItCannotDo) {
   EXPECT_EQ(run(kHost + " info " + VORLANO_TEST_EFFECT_BUNDLE + " --set Nada=1", log), 1);
   EXPECT_EQ(run(kHost + " info " + VORLANO_TEST_EFFECT_BUNDLE + " --preset 9", log), 1);
   EXPECT_EQ(run(kHost + " frobnicate x", log), 2);
+  for (const char* bad : {"--position -1", "--position 1.5", "--preroll -1", "--preroll 601"}) {
+    EXPECT_EQ(run(kHost + " render " + VORLANO_TEST_EFFECT_BUNDLE + " --out " + temp("x.wav") + " " + bad, log), 2)
+        << bad;
+  }
 }
 
 }  // namespace
