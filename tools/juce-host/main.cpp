@@ -201,12 +201,6 @@ PluginValues pluginValues(juce::AudioPluginInstance& instance) {
   return out;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> load(juce::AudioPluginFormatManager& formats,
-                                                const juce::PluginDescription& description,
-                                                double rate, int block, juce::String& error) {
-  return formats.createPluginInstance(description, rate, block, error);
-}
-
 void pump(double seconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(int(seconds * 1000)); }
 
 // Opens the editor in a JUCE window, lets it run with the audio going, and looks for its X window.
@@ -286,7 +280,7 @@ int run(const Options& o, AssertionLog& log) {
   };
   const Setup setups[] = {{48000, 512}, {44100, 333}, {96000, 64}};
   juce::String error;
-  auto instance = load(formats, description, setups[0].rate, setups[0].block, error);
+  auto instance = formats.createPluginInstance(description, setups[0].rate, setups[0].block, error);
   if (instance == nullptr) {
     std::printf("FAIL: JUCE could not instantiate it: %s\n", error.toRawUTF8());
     return 1;
@@ -321,7 +315,7 @@ int run(const Options& o, AssertionLog& log) {
   pump(0.5);
   juce::MemoryBlock state;
   instance->getStateInformation(state);
-  auto second = load(formats, description, setups[0].rate, setups[0].block, error);
+  auto second = formats.createPluginInstance(description, setups[0].rate, setups[0].block, error);
   if (second == nullptr) {
     failures.add("a second instance could not be made: " + error);
   } else {
