@@ -21,5 +21,7 @@ scripts/fuzz.sh
 hosts=0
 scripts/host-checks.sh build || hosts=1
 scripts/juce-host-checks.sh build || hosts=1
-scripts/ardour-editor-check.sh build || hosts=1
+for product in Murkett Umbravel HotVorlano Ritmello Slidora Tinela; do
+  scripts/ardour-editor-check.sh build "$product" || hosts=1
+done
 exit $hosts

@@ -8,9 +8,8 @@
 # "T: <plug-in> (by <maker>) [VST3]" and tells which window Ardour showed: the plug-in's own editor
 # (a window of another X client, the plug-in's own connection, inside Ardour's window) or Ardour's
 # generic parameter window. Then it quits Ardour with Ctrl+Q (TERM, then KILL, by PID, if it stays).
-# The generic window fails the check only with VORLANO_X11_EDITORS=1 (once the bundles embed
-# their editors through "X11EmbedWindowID"); anything that stops before a window appears always
-# fails. With VORLANO_KEEP_HOST_CHECKS set, the work folder (logs, session, picture) is kept.
+# The generic window fails the check (VORLANO_X11_EDITORS=0 only reports it); anything that stops
+# before a window appears always fails. With VORLANO_KEEP_HOST_CHECKS set, the work folder (logs, session, picture) is kept.
 set -uo pipefail
 build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
 product=${2:-Murkett}
@@ -109,12 +108,13 @@ if [ -n "$editor" ]; then
   esize=$(xwininfo -id "$editor" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
   timeout 30 import -window "$editor" "$work/editor.png" 2>/dev/null
   colours=$(timeout 30 convert "$work/editor.png" -format %k info: 2>/dev/null || echo 0)
-  echo "ok: Ardour's GUI shows $product's own editor: window $editor ($esize, $colours colours) inside $window $title ($size)"
-  [ "${colours:-0}" -le 1 ] && echo "note: the editor's area is one flat colour (nothing painted?)"
+  echo "Ardour's GUI shows $product's own editor: window $editor ($esize, $colours colours) inside $window $title ($size)"
+  [ "${colours:-0}" -gt 1 ] || fail "the editor's window is one flat colour: nothing was drawn into it"
+  echo "ok: Ardour's GUI with $product: the plug-in's own editor"
   exit 0
 fi
 echo "note: Ardour's GUI shows its generic parameter window for $product: $window $title ($size) holds no window of the plug-in's own"
-if [ "${VORLANO_X11_EDITORS:-0}" = 1 ]; then
-  fail "the plug-in's own editor did not open (VORLANO_X11_EDITORS=1)"
+if [ "${VORLANO_X11_EDITORS:-1}" = 1 ]; then
+  fail "the plug-in's own editor did not open"
 fi
 exit 0

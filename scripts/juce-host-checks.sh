@@ -13,9 +13,9 @@
 #   VORLANO_STRICT_HOST_THREADS=0   only reports (instead of failing) calls VST 3 wants on the
 #                                   host's UI thread (restartComponent, the edit calls) that came
 #                                   from another thread.
-#   VORLANO_X11_EDITORS=1           every editor must embed itself in JUCE's X11 window (the
-#                                   "X11EmbedWindowID" platform type); without it the editor step
-#                                   says whether it did and fails only where JUCE itself asserts.
+#   VORLANO_X11_EDITORS=0           only reports whether each editor embedded itself in JUCE's
+#                                   X11 window (the "X11EmbedWindowID" platform type) instead of
+#                                   failing when one did not.
 # Every run has a time limit. With VORLANO_KEEP_HOST_CHECKS set, the work folder is kept.
 set -uo pipefail
 build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
@@ -23,7 +23,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
 products=(Murkett Umbravel HotVorlano Ritmello Slidora Tinela)
 strict=${VORLANO_STRICT_HOST_THREADS:-1}
-x11=${VORLANO_X11_EDITORS:-0}
+x11=${VORLANO_X11_EDITORS:-1}
 
 passed=0
 failed=0

@@ -3,12 +3,14 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <set>
 
 #include <X11/Xlib.h>
 // The resource mask is a field of the connection record that only Xlib's internal header names.
 #include <X11/Xlibint.h>
 #undef min
 #undef max
+#include <X11/Xutil.h>
 
 namespace vorlano::juce_host {
 
@@ -38,6 +40,25 @@ bool foreignWindows(unsigned long top, std::vector<ForeignWindow>& out, std::str
   walk(top);
   XCloseDisplay(display);
   return true;
+}
+
+int windowColours(unsigned long window, int limit) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0;
+  XWindowAttributes a{};
+  int count = 0;
+  if (XGetWindowAttributes(display, window, &a) != 0 && a.map_state == IsViewable) {
+    if (XImage* image = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)) {
+      std::set<unsigned long> seen;
+      for (int y = 0; y < a.height && int(seen.size()) < limit; ++y) {
+        for (int x = 0; x < a.width && int(seen.size()) < limit; ++x) seen.insert(XGetPixel(image, x, y));
+      }
+      count = int(seen.size());
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(display);
+  return count;
 }
 
 namespace {

@@ -19,6 +19,9 @@ struct ForeignWindow {
 // Opens its own connection to $DISPLAY; false (with `error`) when it cannot look.
 bool foreignWindows(unsigned long top, std::vector<ForeignWindow>& out, std::string& error);
 
+// How many different colours the window shows now (at most `limit`; 0 when it cannot be read).
+int windowColours(unsigned long window, int limit);
+
 // A server with no window manager (a bare Xvfb) lacks the window-manager atoms JUCE sets on its
 // windows; JUCE looks them up without creating them and then sets a property named None, which
 // Xlib's default error handler answers by ending the process. Creating them first gives JUCE the

@@ -243,8 +243,11 @@ void openEditor(juce::AudioPluginInstance& instance, PlayHead& playHead, int blo
       if (f.mapped && shown == nullptr) shown = &f;
     }
     if (shown != nullptr) {
-      std::printf("editor: embedded: the plug-in's window 0x%lx (%dx%d) inside JUCE's window 0x%lx (editor %dx%d)\n",
-                  shown->id, shown->width, shown->height, top, w, h);
+      const int colours = windowColours(shown->id, 256);
+      std::printf("editor: embedded: the plug-in's window 0x%lx (%dx%d, %s%d colours) inside JUCE's window 0x%lx "
+                  "(editor %dx%d)\n",
+                  shown->id, shown->width, shown->height, colours >= 256 ? "at least " : "", colours, top, w, h);
+      if (colours <= 1 && requireEmbedded) failures.add("the editor's window is one flat colour: nothing was drawn");
     } else {
       std::printf("editor: not embedded: JUCE's window 0x%lx (editor %dx%d) holds no window of the plug-in's "
                   "(its view did not take the \"X11EmbedWindowID\" parent)\n", top, w, h);
