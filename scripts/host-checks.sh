@@ -225,28 +225,34 @@ reload_check() {
 # there first): Ardour reads the recording ahead by the latency it took, so its export is
 # vorlano-host's render of the same recording, LATENCY frames earlier.
 compensated_check() {
-  local product=$1 title=$2 settings=$3 latency=$4 pair host_args=()
+  local product=$1 title=$2 settings=$3 latency=$4 pair host_args=() attempt
   for pair in $settings; do host_args+=(--set "$pair"); done
-  fresh="$work/recorded-$product $work/ardour-recorded-$product"
-  # shellcheck disable=SC2086
-  ardour "$product-recorded" "Ardour render of $product on a recording" render_recorded.lua \
-    "$work/recorded-$product" "$title" "$work/ardour-recorded-$product" $frames $settings || return
-  local left right offset
-  read -r _ left right offset < <(grep '^RECORDED ' "$work/$product-recorded.log")
-  if ! $wavtool join "$left" "$right" "$work/$product-take.wav" "$offset" $((frames + latency)) ||
-     ! timeout 120 "$host" render "$VST3_PATH/$product.vst3" --in "$work/$product-take.wav" \
-       --out "$work/$product-take-host.wav" --rate 48000 --block $block --preroll 2 \
-       "${host_args[@]}" >"$work/$product-take-host.log" 2>&1; then
-    bad "vorlano-host render of the recording $product heard in Ardour"
-    sed 's/^/    /' "$work/$product-take-host.log" 2>/dev/null
-    return
-  fi
-  if $wavtool compare "$work/ardour-recorded-$product/out.wav" "$work/$product-take-host.wav" 1e-6 \
-      --shift "$latency"; then
-    ok "Ardour compensates $product's latency: its render of a recording equals vorlano-host's, $latency samples earlier"
-  else
-    bad "Ardour's render of a recording through $product is not vorlano-host's $latency samples earlier"
-  fi
+  # The take is recorded in real time on the Dummy backend; now and then (about one run in six)
+  # Ardour's playback of it comes out of step with the take's files, so a mismatch is recorded
+  # once more before it counts.
+  for attempt in 1 2; do
+    fresh="$work/recorded-$product $work/ardour-recorded-$product"
+    # shellcheck disable=SC2086
+    ardour "$product-recorded" "Ardour render of $product on a recording" render_recorded.lua \
+      "$work/recorded-$product" "$title" "$work/ardour-recorded-$product" $frames $settings || return
+    local left right offset
+    read -r _ left right offset < <(grep '^RECORDED ' "$work/$product-recorded.log")
+    if ! $wavtool join "$left" "$right" "$work/$product-take.wav" "$offset" $((frames + latency)) ||
+       ! timeout 120 "$host" render "$VST3_PATH/$product.vst3" --in "$work/$product-take.wav" \
+         --out "$work/$product-take-host.wav" --rate 48000 --block $block --preroll 2 \
+         "${host_args[@]}" >"$work/$product-take-host.log" 2>&1; then
+      bad "vorlano-host render of the recording $product heard in Ardour"
+      sed 's/^/    /' "$work/$product-take-host.log" 2>/dev/null
+      return
+    fi
+    if $wavtool compare "$work/ardour-recorded-$product/out.wav" "$work/$product-take-host.wav" 1e-6 \
+        --shift "$latency"; then
+      ok "Ardour compensates $product's latency: its render of a recording equals vorlano-host's, $latency samples earlier"
+      return
+    fi
+    [ $attempt -eq 1 ] && echo "note: Ardour's render of the recording through $product differs; recording it once more"
+  done
+  bad "Ardour's render of a recording through $product is not vorlano-host's $latency samples earlier"
 }
 
 if [ ! -x "$host" ]; then
