@@ -14,9 +14,7 @@
 # VORLANO_KEEP_HOST_CHECKS set, the work folder (logs, sessions, renders) is kept.
 set -uo pipefail
 
-# One line per bundle: product;subtype;title;subcategories;version;kind;render settings
-# (empty: scanned only).
-# Render settings are INDEX=VALUE pairs (parameter ID, plain value); choose values whose
+# Render settings (empty: scanned only) are INDEX=VALUE pairs (parameter ID, plain value); choose values whose
 # normalised form is exact in binary (Ardour hands the plug-in single-precision values). They may
 # also hold tempo=BPM (the session's one tempo; default 120) and start=SAMPLE (where the export
 # starts; default 0): Ardour hands the plug-in its musical position in ticks of 1/1920 beat, so
@@ -25,15 +23,18 @@ set -uo pipefail
 # HotVorlano: its flanger's sweep and "HOT" run on while the engine idles before the export, so
 # both stay off; its 64-sample latency must be the one Ardour takes. Ritmello: "Com o DAW"
 # (its default) runs the groove with Ardour's transport, at Ardour's tempo and position.
+# One line per bundle, PRODUCT;SETTINGS. What the bundle says it is (class identifier, title,
+# subcategories, version, effect or instrument) comes from the bundle itself through
+# vorlano-host info, so this table is no third copy of it.
 BUNDLES=(
-  "Murkett;MrKt;Delay Distort Tov;Fx|Delay|Distortion;1.2.0;effect;0=515 2=47.5 3=20 5=50"
-  "TestEffect;TsFx;Efeito de Teste Ação;Fx|Test;0.9.1;effect;0=6 2=50"
-  "TestInstrument;TsIn;Instrumento de Teste;Instrument|Synth;0.9.2;instrument;0=50"
-  "Umbravel;UmBv;Umbravel;Fx|Reverb;1.0.1;effect;9=50"
-  "HotVorlano;HotV;Hot Vorlano;Fx|Distortion|Modulation;1.0.0;effect;4=75 6=0 10=7.5 12=-7.5"
-  "Ritmello;RtMl;Ritmello;Instrument|Sampler;1.0.0;instrument;tempo=93.75 start=60000"
-  "Slidora;SlDr;Slidora;Instrument|Sampler;1.0.4;instrument;0=50 5=0 7=0 9=0 12=0"
-  "Tinela;TnLa;Tinela;Instrument|Sampler;1.1.4;instrument;0=50 4=0"
+  "Murkett;0=515 2=47.5 3=20 5=50"
+  "TestEffect;0=6 2=50"
+  "TestInstrument;0=50"
+  "Umbravel;9=50"
+  "HotVorlano;4=75 6=0 10=7.5 12=-7.5"
+  "Ritmello;tempo=93.75 start=60000"
+  "Slidora;0=50 5=0 7=0 9=0 12=0"
+  "Tinela;0=50 4=0"
 )
 
 build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
@@ -65,8 +66,18 @@ mkdir -p "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$
 cp "$here/ardour/source.lua" "$here/ardour/notes.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
 cp "$here/ardour/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 
-uid_of() {  # the class identifier as the scanner writes it: hex of "TOVWORLD" + subtype + "VST3"
-  printf '%s' "TOVWORLD$1VST3" | od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F'
+# What the bundle tells a host about its one class, read through VST 3 by vorlano-host:
+# "CID<TAB>TITLE<TAB>SUBCATEGORIES<TAB>VERSION".
+class_of() {
+  "$host" info "$1" 2>/dev/null | python3 -c '
+import re, sys
+for line in sys.stdin:
+    if line.startswith("class "):
+        f = dict(re.findall(r"(\w+)=\"([^\"]*)\"", line))
+        cid = re.search(r"cid=([0-9A-F]+)", line).group(1)
+        print("\t".join([cid, f["name"], f["subcategories"], f["version"]]))
+        break
+'
 }
 
 # Scans one bundle; further arguments are KEY=VALUE attributes its cache entry must have.
@@ -261,7 +272,7 @@ fi
 
 declare -A listed=()
 for line in "${BUNDLES[@]}"; do
-  IFS=';' read -r product subtype title subcategories version kind settings <<<"$line"
+  IFS=';' read -r product settings <<<"$line"
   listed[$product]=1
   if [ ! -f "$build/vst3/$product.vst3/Contents/x86_64-linux/$product.so" ]; then
     # A bundle the tree defines is built with it (a failing one fails the build); this one is
@@ -270,12 +281,19 @@ for line in "${BUNDLES[@]}"; do
     continue
   fi
   cp -r "$build/vst3/$product.vst3" "$VST3_PATH/"
+  IFS=$'\t' read -r cid title subcategories version < <(class_of "$VST3_PATH/$product.vst3")
+  if [ -z "${cid:-}" ]; then
+    bad "vorlano-host info $product: no class"
+    continue
+  fi
+  kind=effect
+  case $subcategories in Instrument*) kind=instrument ;; esac
   if [ "$kind" = instrument ]; then
     buses=(n_inputs=0 n_outputs=2 n_midi_inputs=1 n_midi_outputs=0)
   else
     buses=(n_inputs=2 n_outputs=2 n_midi_inputs=0 n_midi_outputs=0)
   fi
-  scan "$product" uid="$(uid_of "$subtype")" name="$title" category="$subcategories" \
+  scan "$product" uid="$cid" name="$title" category="$subcategories" \
     version="$version" "${buses[@]}"
   if [ -n "$settings" ] && [ -x "$host" ]; then
     render_check "$product" "$title" "$kind" "$settings"
