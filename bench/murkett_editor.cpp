@@ -1,4 +1,4 @@
-// bench-libs: murkett_editor murkett_component vorlano_platform_ui_testing
+// bench-libs: murkett_editor murkett_component vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
 // Cost of the Murkett editor's main-thread work against its 40 ms tick, on a live component:
 // - the eye rebuild at its worst setting (feedback 95 %, mix 99 %, delay 48 ms: 71 eyes), once
 //   with every repeat's look changed (all pictures drawn) and once with only the delay moved
@@ -7,11 +7,13 @@
 // - one whole panel tick at the worst setting (nothing changed: the animation only);
 // - a full render of the panel into a window at 1x and 2x, steady (what most ticks show) at the
 //   worst setting and at the defaults, and while the drive moves (the title's six layers are
-//   drawn anew on every tick).
+//   drawn anew on every tick);
+// - one frame as a host window shows it (see PanelFrame.h) at the worst setting, 1x and 2x.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/PanelFrame.h"
 #include "platform/ui/window.h"
 #include "plugins/murkett/editor/MurkettEyes.h"
 #include "plugins/murkett/editor/MurkettPanel.h"
@@ -123,6 +125,15 @@ void PanelRenderDriveMoving(benchmark::State& state) {
   }
 }
 BENCHMARK(PanelRenderDriveMoving)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void PanelFrame(benchmark::State& state) {
+  Editor e;
+  e.settle();
+  vorlano::bench::PanelFrame frame(e.panel, double(state.range(0)));
+  for (int i = 0; i < 30; ++i) frame();
+  for (auto _ : state) frame();
+}
+BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

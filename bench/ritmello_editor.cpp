@@ -1,11 +1,21 @@
-// bench-libs: ritmello_editor_math
-// Cost of the Ritmello stage's pixel field, the per-tick work that dominates the editor's 1/30 s
-// timer: one paint of the 416 × 312 field.
+// bench-libs: ritmello_editor ritmello_component ritmello_amostras vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// Cost of the Ritmello editor against its 1/30 s timer:
+// - the stage's pixel field, the per-tick work that dominates: one paint of the 416 × 312 field;
+// - one whole frame (a refresh and a drawing of the whole window, see PanelFrame.h) at 1x and 2x,
+//   at its heaviest: playing on its own at double speed with every effect up, so the grid's step
+//   and the stage move on every tick.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
+#include "bench/PanelFrame.h"
+#include "platform/cf.h"
+#include "plugins/ritmello/PercuSettings.h"
+#include "plugins/ritmello/editor/RitmelloPanel.h"
 #include "plugins/ritmello/editor/RitmelloStageMath.h"
+
+extern "C" AudioComponentPlugInInterface* RitmelloFactory(const AudioComponentDescription*);
 
 namespace {
 
@@ -23,6 +33,38 @@ void BM_RitmelloFieldPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RitmelloFieldPaint)->Unit(benchmark::kMillisecond);
+
+AudioComponent ritmello() {
+  static AudioComponent c = [] {
+    AudioComponentDescription d{kAudioUnitType_MusicDevice, fourCC("RtMl"), fourCC("ToV3"), 0, 0};
+    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Ritmello"), 0x10000, &RitmelloFactory);
+  }();
+  return c;
+}
+
+void PanelFrame(benchmark::State& state) {
+  vorlano::bench::LiveUnit unit(ritmello());
+  unit.set(ritmello::kTocar, ritmello::kSozinho);
+  unit.set(ritmello::kVelocidade, 2);
+  for (auto id : {ritmello::kEstranheza, ritmello::kDrive, ritmello::kEsmaga, ritmello::kCordas, ritmello::kWah,
+                  ritmello::kFlanger, ritmello::kDelay, ritmello::kReverb})
+    unit.set(id, 100);
+  unit.set(ritmello::kPicote, 3);
+  unit.initialize();
+  auto panel = std::make_shared<RitmelloPanel_vst3>(unit.au);
+  vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
+  for (int i = 0; i < 30; ++i) {
+    unit.render(3);
+    frame();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    unit.render(3);  // about one refresh interval of audio
+    state.ResumeTiming();
+    frame();
+  }
+}
+BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

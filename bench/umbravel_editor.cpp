@@ -1,14 +1,16 @@
-// bench-libs: umbravel_editor umbravel_component vorlano_platform_ui_testing
+// bench-libs: umbravel_editor umbravel_component vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
 // Cost of the Umbravel editor's main-thread work against its 40 ms tick, on a live component:
 // - the vortex's paint alone, and the stage's whole tick (paint, hand-over, eye);
 // - one whole panel tick (status and parameter reads, stage tick; nothing changed);
 // - a tick and a full render of the panel into a window at 1x and 2x, as a host shows every
 //   frame;
+// - one frame as a host window shows it (see PanelFrame.h) at 1x and 2x, on a sounding engine;
 // - opening the editor (layout, maps and title).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/PanelFrame.h"
 #include "platform/audio_toolbox.h"
 #include "platform/cf.h"
 #include "platform/ui/window.h"
@@ -79,6 +81,26 @@ void PanelRender(benchmark::State& state) {
   }
 }
 BENCHMARK(PanelRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The busiest rings on a loud input, so the envelope and the eye move on every tick.
+void PanelFrame(benchmark::State& state) {
+  vorlano::bench::LiveUnit unit(umbravelComponent());
+  unit.set(umbravel::kEnjoo, 60);
+  unit.initialize();
+  auto panel = std::make_shared<UmbravelPanel_vst3>(unit.au);
+  vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
+  for (int i = 0; i < 30; ++i) {
+    unit.render(4);
+    frame();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    unit.render(4);
+    state.ResumeTiming();
+    frame();
+  }
+}
+BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void OpenEditor(benchmark::State& state) {
   Editor e;

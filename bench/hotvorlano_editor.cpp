@@ -1,0 +1,51 @@
+// bench-libs: hotvorlano_editor hotvorlano_component vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// Cost of one HotVorlano editor frame (a refresh and a drawing of the whole window, see
+// PanelFrame.h) at 1x and 2x, at its heaviest: "Vulcão" (HOT 100 %: the hottest plasma, the
+// flanger at 80 %) on a sounding engine, so the eyes are awake and the meters move.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/PanelFrame.h"
+#include "platform/cf.h"
+#include "plugins/hotvorlano/HotVorlanoTables.h"
+#include "plugins/hotvorlano/editor/HotVorlanoPanel.h"
+
+extern "C" AudioComponentPlugInInterface* HotVorlanoFactory(const AudioComponentDescription*);
+
+namespace {
+
+using namespace hotvorlano::editor;
+
+AudioComponent hotVorlano() {
+  static AudioComponent c = [] {
+    AudioComponentDescription d{kAudioUnitType_Effect, fourCC("HotV"), fourCC("ToV3"), 0, 0};
+    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Hot Vorlano"), 0x10000, &HotVorlanoFactory);
+  }();
+  return c;
+}
+
+void PanelFrame(benchmark::State& state) {
+  vorlano::bench::LiveUnit unit(hotVorlano());
+  const auto& vulcao = hotvorlano::kPresets[8].values;
+  for (int i = 0; i < hotvorlano::kParamCount; ++i) unit.set(AudioUnitParameterID(i), vulcao[i]);
+  unit.initialize();
+  auto panel = std::make_shared<HotVorlanoPanel_vst3>(unit.au);
+  vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
+  for (int i = 0; i < 50; ++i) {  // HOT settles, the eyes wake
+    unit.render(4);
+    frame();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    unit.render(4);  // 0.04 s of audio per frame: the meters move on every tick
+    state.ResumeTiming();
+    frame();
+  }
+  state.counters["awake"] = panel->awake();
+}
+BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

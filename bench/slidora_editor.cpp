@@ -1,0 +1,56 @@
+// bench-libs: slidora_editor slidora_component vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// Cost of one Slidora editor frame (a refresh and a drawing of the whole window, see
+// PanelFrame.h) at 1x and 2x, at its heaviest: a loud chord on the heavy patch (tuba, full
+// "Viagem", folding drive), so the animation runs at its fastest and the ghosts orbit widest.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/PanelFrame.h"
+#include "platform/cf.h"
+#include "plugins/slidora/SlidoraTables.h"
+#include "plugins/slidora/editor/SlidoraPanel.h"
+
+extern "C" AudioComponentPlugInInterface* SlidoraFactory(const AudioComponentDescription*);
+
+namespace {
+
+using namespace slidora::editor;
+
+AudioComponent slidora() {
+  static AudioComponent c = [] {
+    AudioComponentDescription d{kAudioUnitType_MusicDevice, fourCC("SlDr"), fourCC("ToV3"), 0, 0};
+    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Slidora"), 0x10000, &SlidoraFactory);
+  }();
+  return c;
+}
+
+void PanelFrame(benchmark::State& state) {
+  vorlano::bench::LiveUnit unit(slidora());
+  unit.set(slidora::kSolo, 0);
+  unit.set(slidora::kTuba, 80);
+  unit.set(slidora::kViagem, 100);
+  unit.set(slidora::kDistorcao, 90);
+  unit.set(slidora::kUaUa, 60);
+  unit.set(slidora::kEspiral, 7);
+  unit.set(slidora::kVolume, 6);
+  unit.initialize();
+  for (int n : {48, 55, 60, 64, 67}) unit.noteOn(n, 127);
+  auto panel = std::make_shared<SlidoraPanel_vst3>(unit.au);
+  vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
+  for (int i = 0; i < 30; ++i) {
+    unit.render(4);
+    frame();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    unit.render(4);
+    state.ResumeTiming();
+    frame();
+  }
+}
+BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+// bench-libs: tinela_editor tinela_component tinela_amostras vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// Cost of one Tinela editor frame (a refresh and a drawing of the whole window, see PanelFrame.h)
+// at 1x and 2x, at its heaviest: the arpeggiator on ("Arpejo: roda") over a held chord, every
+// tine of the picture ringing.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/PanelFrame.h"
+#include "platform/cf.h"
+#include "plugins/tinela/TinelaTables.h"
+#include "plugins/tinela/editor/TinelaPanel.h"
+
+extern "C" AudioComponentPlugInInterface* TinelaFactory(const AudioComponentDescription*);
+
+namespace {
+
+using namespace tinela::editor;
+
+AudioComponent tinela() {
+  static AudioComponent c = [] {
+    AudioComponentDescription d{kAudioUnitType_MusicDevice, fourCC("TnLa"), fourCC("ToV3"), 0, 0};
+    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Tinela"), 0x10000, &TinelaFactory);
+  }();
+  return c;
+}
+
+void PanelFrame(benchmark::State& state) {
+  vorlano::bench::LiveUnit unit(tinela());
+  const auto& roda = tinela::kPresets[7].values;
+  for (int i = 0; i < tinela::kParamCount; ++i) unit.set(AudioUnitParameterID(i), roda[i]);
+  unit.initialize();
+  for (int n : {48, 52, 55, 59, 60, 64, 67, 71}) unit.noteOn(n);
+  auto panel = std::make_shared<TinelaPanel_vst3>(unit.au);
+  vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
+  for (int i = 0; i < 30; ++i) {
+    unit.render(3);
+    frame();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    unit.render(3);  // about one refresh interval of audio
+    state.ResumeTiming();
+    frame();
+  }
+}
+BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
