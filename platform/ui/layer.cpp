@@ -132,10 +132,25 @@ void Layer::render(GraphicsContext& ctx) const {
   ctx.restoreToDepth(depth);
 }
 
-void ShapeLayer::drawContent(GraphicsContext& ctx) const {
-  if (path_.isEmpty()) return;
+void ShapeLayer::drawShape(GraphicsContext& ctx) const {
   if (fill_) ctx.fill(path_, *fill_);
   if (stroke_) ctx.stroke(path_, *stroke_, style_);
+}
+
+void ShapeLayer::drawContent(GraphicsContext& ctx) const {
+  if (path_.isEmpty()) return;
+  const bool unchanged = drawnRevision_ == revision_;
+  drawnRevision_ = revision_;
+  // How far ink reaches past the path's points: half the stroke, times the miter limit at
+  // miter joins and √2 at square caps, and a pixel of antialiasing.
+  double reach = 0;
+  if (stroke_ && std::isfinite(style_.width) && style_.width > 0) {
+    const double miter = std::isfinite(style_.miterLimit) && style_.miterLimit >= 1 ? style_.miterLimit : 10;
+    reach = style_.width / 2 * std::max(style_.join == LineJoin::Miter ? miter : 1.0, std::sqrt(2.0));
+  }
+  Rect ink = path_.controlPointBounds();
+  ink = {ink.minX() - reach - 1, ink.minY() - reach - 1, ink.width() + 2 * reach + 2, ink.height() + 2 * reach + 2};
+  picture_.draw(ctx, ink, unchanged, [this](GraphicsContext& c) { drawShape(c); });
 }
 
 void Transaction::begin() { ++gTransactionDepth; }

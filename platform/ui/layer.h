@@ -36,6 +36,7 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/path.h"
+#include "platform/ui/picture_cache.h"
 
 namespace ui {
 
@@ -128,30 +129,61 @@ class ShapeLayer : public Layer {
   static std::shared_ptr<ShapeLayer> make() { return std::make_shared<ShapeLayer>(); }
 
   const Path& path() const { return path_; }
-  void setPath(Path p) { path_ = std::move(p); }
+  void setPath(Path p) {
+    path_ = std::move(p);
+    ++revision_;
+  }
   std::optional<Color> fillColor() const { return fill_; }
-  void setFillColor(std::optional<Color> c) { fill_ = c; }
+  void setFillColor(std::optional<Color> c) {
+    fill_ = c;
+    ++revision_;
+  }
   std::optional<Color> strokeColor() const { return stroke_; }
-  void setStrokeColor(std::optional<Color> c) { stroke_ = c; }
+  void setStrokeColor(std::optional<Color> c) {
+    stroke_ = c;
+    ++revision_;
+  }
   double lineWidth() const { return style_.width; }
-  void setLineWidth(double w) { style_.width = w; }
+  void setLineWidth(double w) {
+    style_.width = w;
+    ++revision_;
+  }
   LineCap lineCap() const { return style_.cap; }
-  void setLineCap(LineCap c) { style_.cap = c; }
+  void setLineCap(LineCap c) {
+    style_.cap = c;
+    ++revision_;
+  }
   LineJoin lineJoin() const { return style_.join; }
-  void setLineJoin(LineJoin j) { style_.join = j; }
+  void setLineJoin(LineJoin j) {
+    style_.join = j;
+    ++revision_;
+  }
   const std::vector<double>& lineDashPattern() const { return style_.dash; }
-  void setLineDashPattern(std::vector<double> d) { style_.dash = std::move(d); }
+  void setLineDashPattern(std::vector<double> d) {
+    style_.dash = std::move(d);
+    ++revision_;
+  }
   double lineDashPhase() const { return style_.dashPhase; }
-  void setLineDashPhase(double p) { style_.dashPhase = p; }
+  void setLineDashPhase(double p) {
+    style_.dashPhase = p;
+    ++revision_;
+  }
 
  protected:
   void drawContent(GraphicsContext& ctx) const override;
 
  private:
+  void drawShape(GraphicsContext& ctx) const;
+
   Path path_;
   std::optional<Color> fill_ = Color::black();
   std::optional<Color> stroke_;
   StrokeStyle style_{};
+  // A shape that holds still is kept as a picture (picture_cache.h): every change of the path or
+  // the look moves the revision on.
+  unsigned long revision_ = 0;
+  mutable unsigned long drawnRevision_ = ~0ul;
+  mutable PictureCache picture_;
 };
 
 // Groups of layer changes. No-ops apart from keeping count (see above).

@@ -28,6 +28,11 @@ void View::setFrame(const Rect& r) {
   setNeedsDisplay(true);
 }
 
+void View::setCachesDrawing(bool c) {
+  if (c == cachesDrawing()) return;
+  drawingCache_ = c ? std::make_unique<PictureCache>() : nullptr;
+}
+
 void View::setBoundsOrigin(Point p) {
   if (!isFinite(p)) return;
   boundsOrigin_ = p;

@@ -40,6 +40,7 @@
 #include "platform/ui/event.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/pasteboard.h"
+#include "platform/ui/picture_cache.h"
 
 namespace ui {
 
@@ -111,6 +112,12 @@ class View : public std::enable_shared_from_this<View> {
   bool needsDisplay() const { return needsDisplay_; }
   Rect dirtyRect() const { return dirty_; }
   void clearNeedsDisplay();
+  // A view whose drawRect shows nothing but what it marks with setNeedsDisplay (and that clips
+  // to its bounds) may let the window keep its drawing as a picture between renders
+  // (picture_cache.h): drawRect then runs only after a mark or a move.
+  void setCachesDrawing(bool c);
+  bool cachesDrawing() const { return drawingCache_ != nullptr; }
+  PictureCache* drawingCache() const { return drawingCache_.get(); }
 
   // ---- layers ----
   void setWantsLayer(bool wants);  // makes a plain backing layer when there is none
@@ -185,6 +192,7 @@ class View : public std::enable_shared_from_this<View> {
   std::vector<std::shared_ptr<View>> subviews_;
   bool wantsLayer_ = false;
   std::shared_ptr<Layer> layer_;
+  std::unique_ptr<PictureCache> drawingCache_;
   std::string toolTip_;
   struct ToolTipRect {
     int tag;

@@ -14,6 +14,7 @@ namespace ui {
 namespace {
 
 void renderTree(View& v, GraphicsContext& ctx) {
+  const bool marked = v.needsDisplay();
   v.clearNeedsDisplay();
   if (v.isHidden()) return;
   const size_t depth = ctx.saveDepth();
@@ -23,7 +24,10 @@ void renderTree(View& v, GraphicsContext& ctx) {
   if (v.clipsToBounds()) ctx.clipToRect(b);
   size_t inner = ctx.saveDepth();
   ctx.save();
-  v.drawRect(ctx, b);
+  if (PictureCache* cache = v.drawingCache(); cache && v.clipsToBounds())
+    cache->draw(ctx, b, !marked, [&](GraphicsContext& c) { v.drawRect(c, b); });
+  else
+    v.drawRect(ctx, b);
   ctx.restoreToDepth(inner);  // whatever state the view left behind
   if (const auto layer = v.layer()) {
     ctx.save();

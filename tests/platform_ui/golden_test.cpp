@@ -4,7 +4,9 @@
 // stored pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -162,6 +164,29 @@ TEST_P(Golden, PanelSheetMatchesItsPicture) {
   EXPECT_TRUE(near(at(50, 141), kInk));       // its first inner ring
   EXPECT_EQ(at(216, 130).a, 255);             // the logo
   compareWithGolden(snap, s == 1 ? "panel_sheet_1x.png" : "panel_sheet_2x.png");
+}
+
+// The same sheet shown frame after frame with nothing changed: its shape layers and (here) every
+// view's drawing come from kept pictures from the third render on, and must show the same picture.
+TEST_P(Golden, PanelSheetFromKeptPicturesMatchesItsPicture) {
+  const double s = GetParam();
+  Window window({240, 160}, s);
+  const auto sheet = makeSheet();
+  std::function<void(View&)> keep = [&](View& v) {
+    v.setCachesDrawing(true);
+    for (const auto& sub : v.subviews()) keep(*sub);
+  };
+  keep(*sheet);
+  window.setContentView(sheet);
+  const Snapshot drawn = window.render();  // drawn directly
+  window.render();
+  window.render();
+  const Snapshot kept = window.render();
+  ASSERT_EQ(kept.rgba.size(), drawn.rgba.size());
+  int worst = 0;
+  for (size_t i = 0; i < kept.rgba.size(); ++i) worst = std::max(worst, std::abs(int(kept.rgba[i]) - int(drawn.rgba[i])));
+  EXPECT_LE(worst, 3);  // the rounding of compositing ink as one picture: a few 1/255 steps at edges
+  compareWithGolden(kept, s == 1 ? "panel_sheet_1x.png" : "panel_sheet_2x.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Golden, ::testing::Values(1.0, 2.0));

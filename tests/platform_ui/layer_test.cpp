@@ -1,6 +1,6 @@
 // Layer trees over views: sublayer order, group opacity, flipped root geometry, contents
 // filtering, transforms about the anchor, rounded masks, shape layers, and where a view's layer
-// sits between its drawing and its subviews.
+// sits between its drawing and its subviews, and kept pictures of drawing that holds still.
 #include <gtest/gtest.h>
 
 #include "tests/platform_ui/ui_test_support.h"
@@ -123,6 +123,53 @@ TEST(Layers, TransformsTurnAboutTheAnchorAndShapeLayersFillAndStroke) {
   EXPECT_TRUE(near(snap.at(94, 72), kBlue, 40));
   EXPECT_TRUE(near(snap.at(20, 80), 0x000000));  // shape layers fill black unless told
   EXPECT_TRUE(isBlank(snap.at(20, 90)));
+}
+
+// A shape that holds still is shown from a kept picture; every change of its look, its path or
+// its place shows at the next render, and so does a view's drawing after it is marked (and only
+// then: a view that keeps its drawing is drawn again only when marked).
+TEST(Layers, KeptPicturesFollowEveryChange) {
+  Stage s;
+  auto shape = ShapeLayer::make();
+  shape->setFrame(s.root->bounds());
+  Path bar;
+  bar.moveTo({10, 20});
+  bar.lineTo({90, 20});
+  shape->setPath(bar);
+  shape->setStrokeColor(Color::rgb(kRed));
+  shape->setLineWidth(10);
+  s.root->addSublayer(shape);
+  uint32_t behind = kGreen;
+  int draws = 0;
+  auto back = std::make_shared<DrawView>(Rect{0, 0, 100, 40}, true, [&](GraphicsContext& ctx, const Rect& b) {
+    ++draws;
+    ctx.fillRect(b, Color::rgb(behind));
+  });
+  back->setCachesDrawing(true);
+  s.view->addSubview(back);
+  for (int i = 0; i < 4; ++i) s.window.render();
+  EXPECT_EQ(draws, 2);  // drawn directly, then once into its picture
+  shape->setStrokeColor(Color::rgb(kBlue));
+  Snapshot snap = s.window.render();
+  EXPECT_TRUE(near(snap.at(50, 20), kBlue));
+  for (int i = 0; i < 3; ++i) s.window.render();
+  Path lower;
+  lower.moveTo({10, 40});
+  lower.lineTo({90, 40});
+  shape->setPath(lower);
+  snap = s.window.render();
+  EXPECT_TRUE(isBlank(snap.at(50, 20)));
+  EXPECT_TRUE(near(snap.at(50, 40), kBlue));
+  for (int i = 0; i < 3; ++i) s.window.render();
+  shape->setPosition({shape->position().x, shape->position().y + 10.5});
+  snap = s.window.render();
+  EXPECT_TRUE(isBlank(snap.at(50, 40)));
+  EXPECT_TRUE(near(snap.at(50, 51), kBlue));
+  // The view, unmarked, keeps its picture; marked, it is drawn again.
+  behind = kRed;
+  EXPECT_TRUE(near(s.window.render().at(50, 80), kGreen));
+  back->setNeedsDisplay();
+  EXPECT_TRUE(near(s.window.render().at(50, 80), kRed));
 }
 
 TEST(Layers, AViewsLayerLiesOverItsDrawingAndUnderItsSubviews) {

@@ -113,6 +113,7 @@ ui::Path titlePath() {
 }
 
 TinelaPanel_vst3::TinelaPanel_vst3(AudioUnit au) : Panel(au, kPanelSize, ed::kFastRefreshInterval) {
+  setCachesDrawing(true);  // the background, bands and title never change
   photo_ = std::make_shared<TinelaPhoto_vst3>(kPhotoFrame);
   photo_->setAu(au_);
   if (const auto path = ui::pathForResource("kalimba", "png")) photo_->setPhoto(ui::Image::fromFile(*path));
