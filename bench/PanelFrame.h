@@ -31,6 +31,7 @@ class LiveUnit {
   explicit LiveUnit(AudioComponent c) {
     AudioComponentInstanceNew(c, &au);
     const Float64 rate = 48000;
+    AudioUnitSetProperty(au, kAudioUnitProperty_SampleRate, kAudioUnitScope_Input, 0, &rate, sizeof rate);  // effects
     AudioUnitSetProperty(au, kAudioUnitProperty_SampleRate, kAudioUnitScope_Output, 0, &rate, sizeof rate);
     AURenderCallbackStruct cb{&LiveUnit::pull, this};
     AudioUnitSetProperty(au, kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, &cb, sizeof cb);

@@ -71,6 +71,9 @@ HotVorlanoPanel_vst3::HotVorlanoPanel_vst3(AudioUnit au) : Panel(au, kPanelSize,
                                                  {b.x + double(i) * b.width / n, 392, b.width / n, 118}));
   }
 
+  // A knob shows its parameter only, and every change marks it: its picture is kept between.
+  for (const auto& k : knobs_) k->setCachesDrawing(true);
+
   pills({"Sem", "1/4", "1/8", "1/8T", "1/16", "1/16T", "1/32"}, kPicote, 0xFFD000, 42, 200, 4);
   pills({"Válvula", "Fuzz", "Dobra", "Robô"}, kDistorcao, 0xFF5A36, 254, 156, 2);
   pills({"Sem", "Limpo", "Crunch", "Pesado", "Radinho"}, kAmpli, 0xFF4FA3, 694, 224, 3);

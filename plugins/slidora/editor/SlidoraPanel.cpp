@@ -94,6 +94,7 @@ SlidoraPanel_vst3::SlidoraPanel_vst3(AudioUnit au) : Panel(au, kPanelSize, vorla
 
   for (const KnobRow& row : kKnobs) {
     auto knob = std::make_shared<SlidoraKnob_vst3>(row.frame);
+    knob->setCachesDrawing(true);  // shows its parameter only, and every change marks it
     knob->setAu(au_);
     knob->setParam(row.param);
     knob->setLabel(row.label);
