@@ -199,6 +199,20 @@ std::shared_ptr<Image> Image::fromPixels(const void* px, int width, int height, 
 
 Image::~Image() { cairo_surface_destroy(surface_); }
 
+std::shared_ptr<const Image> Image::sharingPixels(std::shared_ptr<const Image> of) {
+  if (!of) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(
+      cairo_image_surface_get_data(of->surface_), cairo_image_surface_get_format(of->surface_), of->width_,
+      of->height_, cairo_image_surface_get_stride(of->surface_));
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  auto out = std::shared_ptr<Image>(new Image(s, of->width_, of->height_, of->opaque_));
+  out->pixelsOf_ = std::move(of);
+  return out;
+}
+
 Snapshot Image::snapshot() const { return snapshotOf(surface_); }
 
 std::vector<uint8_t> Image::encodePNG() const { return encode(surface_); }

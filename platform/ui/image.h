@@ -8,7 +8,8 @@
 // Snapshot is the other direction: straight (not premultiplied) RGBA bytes that a test can probe
 // or write as a PNG.
 //
-// Main thread only (cairo surfaces are not shared between threads here).
+// Main thread only (cairo surfaces are not shared between threads here), apart from the
+// images sharingPixels makes for helper threads.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +82,11 @@ class Image {
   // For the drawing code of this layer.
   _cairo_surface* surface() const { return surface_; }
 
+  // Another image over the same pixels with a surface of its own, which one helper thread may
+  // draw while the main thread draws `of` (a cairo surface is never used by two threads at once
+  // here; the pixels never change). It keeps `of` alive. Null for a null `of`.
+  static std::shared_ptr<const Image> sharingPixels(std::shared_ptr<const Image> of);
+
  private:
   Image(_cairo_surface* s, int w, int h, bool opaque) : surface_(s), width_(w), height_(h), opaque_(opaque) {}
   friend class BitmapContext;
@@ -89,6 +95,7 @@ class Image {
   _cairo_surface* surface_;
   int width_, height_;
   bool opaque_;
+  std::shared_ptr<const Image> pixelsOf_;  // the image whose pixels this one shows, if another's
 };
 
 namespace detail {

@@ -51,6 +51,19 @@ void Layer::setOpacity(double o) {
   if (std::isfinite(o)) opacity_ = std::clamp(o, 0.0, 1.0);
 }
 
+InterpolationQuality Layer::contentsInterpolation() const {
+  if (!contents_) return qualityFor(minification_);
+  const bool enlarged = bounds_.width() > contents_->pixelWidth() || bounds_.height() > contents_->pixelHeight();
+  return qualityFor(enlarged ? magnification_ : minification_);
+}
+
+AffineTransform Layer::sublayerTransform() const {
+  if (!geometryFlipped_) return {};
+  return AffineTransform::translation(0, -bounds_.y())
+      .concat(AffineTransform::scaling(1, -1))
+      .concat(AffineTransform::translation(0, bounds_.maxY()));
+}
+
 AffineTransform Layer::transformToSuperlayer() const {
   const Point a{bounds_.x() + anchor_.x * bounds_.width(), bounds_.y() + anchor_.y * bounds_.height()};
   return AffineTransform::translation(-a.x, -a.y).concat(transform_).concat(
@@ -118,15 +131,12 @@ void Layer::render(GraphicsContext& ctx) const {
   if (background_) ctx.fill(shape, *background_);
   if (masksToBounds_) ctx.clip(shape);
   if (contents_) {
-    const bool enlarged = bounds_.width() > contents_->pixelWidth() || bounds_.height() > contents_->pixelHeight();
-    ctx.setInterpolationQuality(qualityFor(enlarged ? magnification_ : minification_));
+    ctx.setInterpolationQuality(contentsInterpolation());
     ctx.drawImage(*contents_, bounds_);
   }
   drawContent(ctx);
   if (!sublayers_.empty()) {
-    if (geometryFlipped_)
-      ctx.concat(AffineTransform::translation(0, -bounds_.y()).concat(AffineTransform::scaling(1, -1)).concat(
-          AffineTransform::translation(0, bounds_.maxY())));
+    if (geometryFlipped_) ctx.concat(sublayerTransform());
     for (const auto& s : sublayers_) s->render(ctx);
   }
   ctx.restoreToDepth(depth);

@@ -34,13 +34,12 @@
 
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/path.h"
 #include "platform/ui/picture_cache.h"
 
 namespace ui {
-
-class GraphicsContext;
 
 enum class LayerFilter { Linear, Nearest, Trilinear };
 
@@ -67,6 +66,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setGeometryFlipped(bool f) { geometryFlipped_ = f; }
   // Layer coordinates to superlayer coordinates.
   AffineTransform transformToSuperlayer() const;
+  // The sublayers' coordinates to this layer's (geometryFlipped turns them over).
+  AffineTransform sublayerTransform() const;
 
   // ---- look ----
   std::optional<Color> backgroundColor() const { return background_; }
@@ -85,6 +86,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setMagnificationFilter(LayerFilter f) { magnification_ = f; }
   LayerFilter minificationFilter() const { return minification_; }
   void setMinificationFilter(LayerFilter f) { minification_ = f; }
+  // The interpolation the contents are drawn with over the bounds: the magnification filter's
+  // when the bounds are larger than the image, else the minification filter's.
+  InterpolationQuality contentsInterpolation() const;
   // Kept for code that sets it; rendering is always at the window's backing resolution.
   double contentsScale() const { return contentsScale_; }
   void setContentsScale(double s) { contentsScale_ = s; }

@@ -20,6 +20,7 @@
 #include "platform/ui/workspace.h"
 #include "platform/ui/bitmap_context.h"
 #include "plugins/murkett/editor/MurkettEyeArt.h"
+#include "plugins/murkett/editor/MurkettEyeTrain.h"
 #include "plugins/murkett/editor/MurkettEyes.h"
 #include "plugins/murkett/editor/MurkettKnob.h"
 #include "plugins/murkett/editor/MurkettPanel.h"
@@ -454,6 +455,61 @@ TEST(MurkettRetainedShapeLayer, LooksLikeThePlainLayerAndRedrawsOnChange) {
     RetainedShapeLayer::prepareAll({retained});
     EXPECT_LE(largestDifference(kept.window.render(), reference.window.render()), 2);
     EXPECT_TRUE(retained->lastRenderReused());
+  }
+}
+
+// The eye train composites its eye layers on several threads, each into a strip of the window:
+// the picture must be the one of the same layers as plain sublayers of a plain masked root, with
+// turned, sheared, overlapping pictures crossing the strips and the rounded corners.
+TEST(MurkettEyeTrain, LooksLikeThePlainLayers) {
+  std::vector<uint32_t> pixels(64 * 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint32_t a = (x + y) % 7 == 0 ? 0x80 : 0xFF;  // some translucent pixels, premultiplied below
+      const uint32_t r = uint32_t(x * 4) * a / 255, g = uint32_t(y * 5) * a / 255, b = uint32_t(255 - x * 2) * a / 255;
+      pixels[size_t(y * 64 + x)] = a << 24 | r << 16 | g << 8 | b;
+    }
+  const auto image = ui::Image::fromPixels(pixels.data(), 64, 48, 64 * 4, ui::PixelLayout::ARGB32LEPremultiplied);
+  ASSERT_TRUE(image);
+  auto dress = [&](ui::Layer& root) {
+    root.setFrame({5, 5, 290, 110});
+    root.setGeometryFlipped(true);
+    root.setMasksToBounds(true);
+    root.setCornerRadius(27);
+  };
+  auto eyes = [&](ui::Layer& into) {
+    for (int k = 0; k < 24; ++k) {
+      auto eye = ui::Layer::make();
+      eye->setBounds({0, 0, 32.0 + k % 5 * 6, 24.0 + k % 3 * 5});
+      eye->setContents(image);
+      eye->setPosition({8 + k * 12.3, 20 + (k % 4) * 24.7});
+      eye->setAffineTransform({std::cos(0.2 * k), std::sin(0.2 * k), 0.3 - std::sin(0.2 * k), std::cos(0.2 * k), 0, 0});
+      into.insertSublayer(eye, 0);
+    }
+  };
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    auto render = [&](bool train) {
+      auto view = std::make_shared<ui::View>(ui::Rect{0, 0, 300, 120});
+      view->setWantsLayer(true);
+      ui::Window window({300, 120}, scale);
+      window.setBackgroundColor(ui::Color::rgb(0x335577));
+      if (train) {
+        auto root = std::make_shared<EyeTrainLayer>();
+        dress(*root);
+        eyes(root->train());
+        view->layer()->addSublayer(root);
+      } else {
+        auto root = ui::Layer::make();
+        dress(*root);
+        eyes(*root);
+        view->layer()->addSublayer(root);
+      }
+      window.setContentView(view);
+      return window.render();
+    };
+    const ui::Snapshot plain = render(false);
+    EXPECT_LE(largestDifference(render(true), plain), 2);  // a step of rounding where clips meet
   }
 }
 

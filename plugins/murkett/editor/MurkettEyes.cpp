@@ -28,7 +28,7 @@ MurkettEyes_vst3::MurkettEyes_vst3(const ui::Rect& frame) : ui::View(frame) {}
 void MurkettEyes_vst3::makeRoot() {
   setWantsLayer(true);
   const ui::Rect inner = bounds().insetBy(5, 5);
-  root_ = ui::Layer::make();
+  root_ = std::make_shared<EyeTrainLayer>();
   root_->setFrame(inner);
   root_->setBounds(inner);
   root_->setGeometryFlipped(true);
@@ -73,7 +73,7 @@ void MurkettEyes_vst3::rebuild() {
   // New layers go underneath: later eyes lie under earlier ones.
   while (layers_.size() < eyes_.size()) {
     layers_.push_back(ui::Layer::make());
-    root_->insertSublayer(layers_.back(), 0);
+    root_->train().insertSublayer(layers_.back(), 0);
   }
   for (size_t j = 0; j < eyes_.size(); ++j) {
     ui::Layer& layer = *layers_[j];

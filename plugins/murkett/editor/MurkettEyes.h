@@ -21,6 +21,7 @@
 #include "platform/ui/view.h"
 #include "plugins/murkett/editor/MurkettEyeArt.h"
 #include "plugins/murkett/editor/MurkettEyeMath.h"
+#include "plugins/murkett/editor/MurkettEyeTrain.h"
 #include "plugins/murkett/editor/MurkettReadout.h"
 
 namespace murkett::editor {
@@ -50,7 +51,7 @@ class MurkettEyes_vst3 : public ui::View {
 
   std::vector<Eye> eyes_;
   std::vector<std::shared_ptr<ui::Layer>> layers_;
-  std::shared_ptr<ui::Layer> root_;
+  std::shared_ptr<EyeTrainLayer> root_;
   double delay_ = kDefaultDelaySeconds;
   AudioUnit au_ = nullptr;
   EyeImageStore images_;
