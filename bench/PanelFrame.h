@@ -1,24 +1,32 @@
-// What the editor benchmarks share (a program using it names PkgConfig::VORLANO_UI_DEPS among its
-// libraries, for cairo): a live component instance that can be made to sound, and one
-// panel frame as a host's window shows it.
+// What the editor benchmarks share (a program using it names vorlano_platform_ui_x11,
+// vorlano_test_x11 and PkgConfig::VORLANO_X11_DEPS among its libraries): a live component instance that can be made to sound,
+// and one panel frame as a host's window shows it.
 //
 // A frame: the run loop's clock moves on by the panel's refresh interval, the panel refreshes (its
-// timer work: parameters, status, animation), and the window's whole view and layer tree is drawn
-// into a persistent image surface of the window's pixel size, the way the X11 window backend draws
-// before it copies the picture to the screen. Converting the picture into a Snapshot (what
-// ui::Window::render does for tests) is not part of a frame.
+// timer work: parameters, status, animation), and the panel's X11 window (EmbeddedWindow, in a
+// host-like top-level window on an Xvfb the program starts and stops itself) draws: the whole
+// view and layer tree rendered into its backing image and the image sent to the X window.
 #pragma once
 
-#include <cairo.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "framework/editor/Panel.h"
 #include "platform/audio_toolbox.h"
 #include "platform/ui/run_loop.h"
-#include "platform/ui/window.h"
+#include "platform/ui/x11/embedded_window.h"
+#include "tests/support/xvfb.h"
+
+// Last: Xlib's macros (None, Status, Bool …) would break the headers above. A program includes
+// this header after all others for the same reason.
+#include <X11/Xlib.h>
 
 namespace vorlano::bench {
 
@@ -78,36 +86,92 @@ class LiveUnit {
   long phase_ = 0;
 };
 
-// A panel in a window at a backing scale, drawn frame by frame into one persistent surface.
+// The X server the frames are shown on: an Xvfb of the program's own, started at the first use
+// and stopped by its process ID when the program ends. DISPLAY names it, for the windows'
+// connections.
+inline const std::string& benchDisplay() {
+  static test::Xvfb server("2200x1700x24");
+  static const bool named = !server.display().empty() && setenv("DISPLAY", server.display().c_str(), 1) == 0;
+  static const std::string none;
+  return named ? server.display() : none;
+}
+
+// A panel embedded in a host's top-level X window at a backing scale, as the plug-in's view shows
+// it in a host: one frame is a timer tick and an EmbeddedWindow update (the whole tree rendered
+// into the backing image and copied to the X window).
 class PanelFrame {
  public:
-  PanelFrame(std::shared_ptr<editor::Panel> panel, double scale) : panel_(std::move(panel)), window_(panel_->frame().size, scale) {
-    window_.setContentView(panel_);
-    const ui::Size px = window_.pixelSize();
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(px.width), int(px.height));
+  PanelFrame(std::shared_ptr<editor::Panel> panel, double scale) : panel_(std::move(panel)) {
+    if (benchDisplay().empty()) return;
+    host_ = XOpenDisplay(nullptr);
+    if (!host_) return;
+    const ui::Size size = panel_->frame().size;
+    parent_ = XCreateSimpleWindow(host_, DefaultRootWindow(host_), 0, 0, unsigned(std::ceil(size.width * scale)),
+                                  unsigned(std::ceil(size.height * scale)), 0, 0, 0);
+    XMapWindow(host_, parent_);
+    XSync(host_, False);
+    window_ = ui::x11::EmbeddedWindow::create(parent_, panel_, scale);
+    // Until the child window is shown and has drawn its first frame.
+    for (int i = 0; window_ && window_->framesDrawn() == 0 && i < 500; ++i) {
+      window_->processEvents();
+      window_->update(true);
+      XSync(window_->display(), False);
+      if (window_->framesDrawn() == 0) usleep(2000);
+    }
   }
-  ~PanelFrame() { cairo_surface_destroy(surface_); }
+  ~PanelFrame() {
+    window_.reset();
+    if (host_) {
+      XDestroyWindow(host_, parent_);
+      XCloseDisplay(host_);
+    }
+  }
   PanelFrame(const PanelFrame&) = delete;
   PanelFrame& operator=(const PanelFrame&) = delete;
 
-  // One timer tick and one drawing of the window.
+  // False when no X server or window could be had (the benchmark then reports an error).
+  bool ready() const { return window_ && window_->framesDrawn() > 0; }
+
+  // One timer tick and one drawn frame.
   void operator()() {
-    tick();
-    draw();
-  }
-  void tick() {
     ui::RunLoop::main().setTime(ui::RunLoop::main().now() + panel_->refreshInterval());
     panel_->refresh();
+    window_->update(true);
   }
-  void draw() { window_.renderInto(surface_); }
-
-  ui::Window& window() { return window_; }
-  cairo_surface_t* surface() const { return surface_; }
+  // Waits until the X server has shown what was sent, so frames do not queue up (outside the
+  // timing: a host's UI thread does not wait for the server).
+  void drain() const { XSync(window_->display(), False); }
+  uint64_t framesDrawn() const { return window_->framesDrawn(); }
 
  private:
   std::shared_ptr<editor::Panel> panel_;
-  ui::Window window_;
-  cairo_surface_t* surface_ = nullptr;
+  Display* host_ = nullptr;
+  Window parent_ = 0;
+  std::unique_ptr<ui::x11::EmbeddedWindow> window_;
 };
+
+// The timed loop of a frame benchmark: before each frame (untimed) the X server catches up and
+// `between` runs (an engine's audio for one refresh interval), then one frame is timed.
+template <class Between>
+void runFrames(benchmark::State& state, PanelFrame& frame, Between between) {
+  if (!frame.ready()) {
+    state.SkipWithError("no X server or window (Xvfb is in scripts/install-deps.sh)");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) {  // settled: animation running, kept pictures made
+    between();
+    frame();
+    frame.drain();
+  }
+  const uint64_t before = frame.framesDrawn();
+  for (auto _ : state) {
+    state.PauseTiming();
+    frame.drain();
+    between();
+    state.ResumeTiming();
+    frame();
+  }
+  state.counters["drawn"] = double(frame.framesDrawn() - before) / double(state.iterations());
+}
 
 }  // namespace vorlano::bench

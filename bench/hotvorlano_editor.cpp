@@ -1,4 +1,4 @@
-// bench-libs: hotvorlano_editor hotvorlano_component vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// bench-libs: hotvorlano_editor hotvorlano_component vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
 // Cost of one HotVorlano editor frame (a refresh and a drawing of the whole window, see
 // PanelFrame.h) at 1x and 2x, at its heaviest: "Vulcão" (HOT 100 %: the hottest plasma, the
 // flanger at 80 %) on a sounding engine, so the eyes are awake and the meters move.
@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "bench/PanelFrame.h"
 #include "platform/cf.h"
 #include "plugins/hotvorlano/HotVorlanoTables.h"
 #include "plugins/hotvorlano/editor/HotVorlanoPanel.h"
+#include "bench/PanelFrame.h"  // last: it brings Xlib
 
 extern "C" AudioComponentPlugInInterface* HotVorlanoFactory(const AudioComponentDescription*);
 
@@ -32,16 +32,7 @@ void PanelFrame(benchmark::State& state) {
   unit.initialize();
   auto panel = std::make_shared<HotVorlanoPanel_vst3>(unit.au);
   vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
-  for (int i = 0; i < 50; ++i) {  // HOT settles, the eyes wake
-    unit.render(4);
-    frame();
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.render(4);  // 0.04 s of audio per frame: the meters move on every tick
-    state.ResumeTiming();
-    frame();
-  }
+  vorlano::bench::runFrames(state, frame, [&] { unit.render(4); });  // one refresh interval of audio
   state.counters["awake"] = panel->awake();
 }
 BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-// bench-libs: murkett_editor murkett_component vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// bench-libs: murkett_editor murkett_component vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
 // Cost of the Murkett editor's main-thread work against its 40 ms tick, on a live component:
 // - the eye rebuild at its worst setting (feedback 95 %, mix 99 %, delay 48 ms: 71 eyes), once
 //   with every repeat's look changed (all pictures drawn) and once with only the delay moved
@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "bench/PanelFrame.h"
 #include "platform/ui/window.h"
 #include "plugins/murkett/editor/MurkettEyes.h"
 #include "plugins/murkett/editor/MurkettPanel.h"
 #include "plugins/murkett/editor/MurkettStage.h"
 #include "tests/murkett/MurkettTestUnit.h"
+#include "bench/PanelFrame.h"  // last: it brings Xlib
 
 namespace {
 
@@ -130,8 +130,7 @@ void PanelFrame(benchmark::State& state) {
   Editor e;
   e.settle();
   vorlano::bench::PanelFrame frame(e.panel, double(state.range(0)));
-  for (int i = 0; i < 30; ++i) frame();
-  for (auto _ : state) frame();
+  vorlano::bench::runFrames(state, frame, [] {});
 }
 BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// bench-libs: ritmello_editor ritmello_component ritmello_amostras vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// bench-libs: ritmello_editor ritmello_component ritmello_amostras vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
 // Cost of the Ritmello editor against its 1/30 s timer:
 // - the stage's pixel field, the per-tick work that dominates: one paint of the 416 × 312 field;
 // - one whole frame (a refresh and a drawing of the whole window, see PanelFrame.h) at 1x and 2x,
@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "bench/PanelFrame.h"
 #include "platform/cf.h"
 #include "plugins/ritmello/PercuSettings.h"
 #include "plugins/ritmello/editor/RitmelloPanel.h"
 #include "plugins/ritmello/editor/RitmelloStageMath.h"
+#include "bench/PanelFrame.h"  // last: it brings Xlib
 
 extern "C" AudioComponentPlugInInterface* RitmelloFactory(const AudioComponentDescription*);
 
@@ -53,16 +53,7 @@ void PanelFrame(benchmark::State& state) {
   unit.initialize();
   auto panel = std::make_shared<RitmelloPanel_vst3>(unit.au);
   vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
-  for (int i = 0; i < 30; ++i) {
-    unit.render(3);
-    frame();
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.render(3);  // about one refresh interval of audio
-    state.ResumeTiming();
-    frame();
-  }
+  vorlano::bench::runFrames(state, frame, [&] { unit.render(3); });  // one refresh interval of audio
 }
 BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// bench-libs: slidora_editor slidora_component vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// bench-libs: slidora_editor slidora_component vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
 // Cost of one Slidora editor frame (a refresh and a drawing of the whole window, see
 // PanelFrame.h) at 1x and 2x, at its heaviest: a loud chord on the heavy patch (tuba, full
 // "Viagem", folding drive), so the animation runs at its fastest and the ghosts orbit widest.
@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "bench/PanelFrame.h"
 #include "platform/cf.h"
 #include "plugins/slidora/SlidoraTables.h"
 #include "plugins/slidora/editor/SlidoraPanel.h"
+#include "bench/PanelFrame.h"  // last: it brings Xlib
 
 extern "C" AudioComponentPlugInInterface* SlidoraFactory(const AudioComponentDescription*);
 
@@ -38,16 +38,7 @@ void PanelFrame(benchmark::State& state) {
   for (int n : {48, 55, 60, 64, 67}) unit.noteOn(n, 127);
   auto panel = std::make_shared<SlidoraPanel_vst3>(unit.au);
   vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
-  for (int i = 0; i < 30; ++i) {
-    unit.render(4);
-    frame();
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.render(4);
-    state.ResumeTiming();
-    frame();
-  }
+  vorlano::bench::runFrames(state, frame, [&] { unit.render(4); });  // one refresh interval of audio
 }
 BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// bench-libs: tinela_editor tinela_component tinela_amostras vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// bench-libs: tinela_editor tinela_component tinela_amostras vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
 // Cost of one Tinela editor frame (a refresh and a drawing of the whole window, see PanelFrame.h)
 // at 1x and 2x, at its heaviest: the arpeggiator on ("Arpejo: roda") over a held chord, every
 // tine of the picture ringing.
@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "bench/PanelFrame.h"
 #include "platform/cf.h"
 #include "plugins/tinela/TinelaTables.h"
 #include "plugins/tinela/editor/TinelaPanel.h"
+#include "bench/PanelFrame.h"  // last: it brings Xlib
 
 extern "C" AudioComponentPlugInInterface* TinelaFactory(const AudioComponentDescription*);
 
@@ -33,16 +33,7 @@ void PanelFrame(benchmark::State& state) {
   for (int n : {48, 52, 55, 59, 60, 64, 67, 71}) unit.noteOn(n);
   auto panel = std::make_shared<TinelaPanel_vst3>(unit.au);
   vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
-  for (int i = 0; i < 30; ++i) {
-    unit.render(3);
-    frame();
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.render(3);  // about one refresh interval of audio
-    state.ResumeTiming();
-    frame();
-  }
+  vorlano::bench::runFrames(state, frame, [&] { unit.render(3); });  // one refresh interval of audio
 }
 BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// bench-libs: umbravel_editor umbravel_component vorlano_platform_ui_testing PkgConfig::VORLANO_UI_DEPS
+// bench-libs: umbravel_editor umbravel_component vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
 // Cost of the Umbravel editor's main-thread work against its 40 ms tick, on a live component:
 // - the vortex's paint alone, and the stage's whole tick (paint, hand-over, eye);
 // - one whole panel tick (status and parameter reads, stage tick; nothing changed);
@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "bench/PanelFrame.h"
 #include "platform/audio_toolbox.h"
 #include "platform/cf.h"
 #include "platform/ui/window.h"
 #include "plugins/umbravel/editor/UmbravelLayout.h"
 #include "plugins/umbravel/editor/UmbravelPanel.h"
 #include "plugins/umbravel/editor/UmbravelStage.h"
+#include "bench/PanelFrame.h"  // last: it brings Xlib
 
 extern "C" AudioComponentPlugInInterface* UmbravelFactory(const AudioComponentDescription*);
 
@@ -89,16 +89,7 @@ void PanelFrame(benchmark::State& state) {
   unit.initialize();
   auto panel = std::make_shared<UmbravelPanel_vst3>(unit.au);
   vorlano::bench::PanelFrame frame(panel, double(state.range(0)));
-  for (int i = 0; i < 30; ++i) {
-    unit.render(4);
-    frame();
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.render(4);
-    state.ResumeTiming();
-    frame();
-  }
+  vorlano::bench::runFrames(state, frame, [&] { unit.render(4); });  // one refresh interval of audio
 }
 BENCHMARK(PanelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
