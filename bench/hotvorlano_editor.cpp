@@ -1,5 +1,5 @@
 // bench-libs: hotvorlano_editor hotvorlano_component vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
-// Cost of one HotVorlano editor frame (a refresh and a drawing of the whole window, see
+// Cost of one HotVorlano editor frame (a refresh and the drawing of its X11 window, see
 // PanelFrame.h) at 1x and 2x, at its heaviest: "Vulcão" (HOT 100 %: the hottest plasma, the
 // flanger at 80 %) on a sounding engine, so the eyes are awake and the meters move.
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 // - a full render of the panel into a window at 1x and 2x, steady (what most ticks show) at the
 //   worst setting and at the defaults, and while the drive moves (the title's six layers are
 //   drawn anew on every tick);
-// - one frame as a host window shows it (see PanelFrame.h) at the worst setting, 1x and 2x.
+// - one frame as the X11 window in a host shows it (see PanelFrame.h) at the worst setting, 1x and 2x.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,7 +1,7 @@
 // bench-libs: ritmello_editor ritmello_component ritmello_amostras vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
 // Cost of the Ritmello editor against its 1/30 s timer:
 // - the stage's pixel field, the per-tick work that dominates: one paint of the 416 × 312 field;
-// - one whole frame (a refresh and a drawing of the whole window, see PanelFrame.h) at 1x and 2x,
+// - one whole frame (a refresh and the drawing of its X11 window, see PanelFrame.h) at 1x and 2x,
 //   at its heaviest: playing on its own at double speed with every effect up, so the grid's step
 //   and the stage move on every tick.
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // bench-libs: slidora_editor slidora_component vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
-// Cost of one Slidora editor frame (a refresh and a drawing of the whole window, see
+// Cost of one Slidora editor frame (a refresh and the drawing of its X11 window, see
 // PanelFrame.h) at 1x and 2x, at its heaviest: a loud chord on the heavy patch (tuba, full
 // "Viagem", folding drive), so the animation runs at its fastest and the ghosts orbit widest.
 #include <benchmark/benchmark.h>

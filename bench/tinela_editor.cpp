@@ -1,5 +1,5 @@
 // bench-libs: tinela_editor tinela_component tinela_amostras vorlano_platform_ui_testing vorlano_platform_ui_x11 vorlano_test_x11 PkgConfig::VORLANO_X11_DEPS
-// Cost of one Tinela editor frame (a refresh and a drawing of the whole window, see PanelFrame.h)
+// Cost of one Tinela editor frame (a refresh and the drawing of its X11 window, see PanelFrame.h)
 // at 1x and 2x, at its heaviest: the arpeggiator on ("Arpejo: roda") over a held chord, every
 // tine of the picture ringing.
 #include <benchmark/benchmark.h>

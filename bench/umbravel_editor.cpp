@@ -4,7 +4,7 @@
 // - one whole panel tick (status and parameter reads, stage tick; nothing changed);
 // - a tick and a full render of the panel into a window at 1x and 2x, as a host shows every
 //   frame;
-// - one frame as a host window shows it (see PanelFrame.h) at 1x and 2x, on a sounding engine;
+// - one frame as the X11 window in a host shows it (see PanelFrame.h) at 1x and 2x, on a sounding engine;
 // - opening the editor (layout, maps and title).
 #include <benchmark/benchmark.h>
 
