@@ -20,6 +20,8 @@
 //
 // ShapeLayer draws a path: filled (non-zero rule, default opaque black) and stroked (default no
 // stroke, width 1), in its own coordinates, above its background and contents.
+// A shape that stayed the same (path, look and place on the device) since the previous render
+// is composited from a picture kept of it (picture_cache.h).
 //
 // Transactions exist so that code written for implicit animations reads the same: there are no
 // animations here, every change shows at the next render, and begin/commit/disableActions only
