@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds the plug-in bundles and runs the main job.
+# Installs what building and the demo need, builds the plug-in bundles and runs the main job.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh

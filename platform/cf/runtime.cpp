@@ -28,8 +28,9 @@ CFTypeRef CFRetain(CFTypeRef cf) noexcept {
 
 void CFRelease(CFTypeRef cf) noexcept {
   if (!cf || (head(cf)->flags & kFlagImmortal)) return;
-  if (head(cf)->refCount.fetch_sub(1, std::memory_order_release) != 1) return;
-  std::atomic_thread_fence(std::memory_order_acquire);
+  // The last release must see every other thread's writes to the object before finalizing it; an
+  // acquire-release decrement says so in a form the thread sanitizer follows (it ignores fences).
+  if (head(cf)->refCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (const TypeClass* c = classOf(cf)) c->finalize(head(cf));
 }
 

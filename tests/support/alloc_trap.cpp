@@ -29,8 +29,15 @@ size_t AllocTrap::locks() const noexcept { return tLocks - locksAtStart_; }
 
 }  // namespace vorlano::test
 
-// ---- malloc family (not under AddressSanitizer, which replaces it itself) -----------------------------
-#if defined(__SANITIZE_ADDRESS__)
+// ---- malloc family (not under the address or thread sanitizer, which replace it themselves) -----------
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORLANO_SANITIZER_OWNS_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VORLANO_SANITIZER_OWNS_MALLOC 1  // clang spells it this way
+#endif
+#endif
+#if defined(VORLANO_SANITIZER_OWNS_MALLOC)
 namespace {
 void* rawAlloc(size_t size) { return std::malloc(size); }
 void* rawAlignedAlloc(size_t alignment, size_t size) {

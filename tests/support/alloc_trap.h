@@ -11,7 +11,7 @@
 //   EXPECT_EQ(trap.locks(), 0u);
 //
 // Counts are per thread, so other threads (the test runner, workers) do not disturb them. Under
-// AddressSanitizer only operator new is counted (the sanitizer owns malloc). Allocations made inside
+// the address or thread sanitizer only operator new is counted (the sanitizer owns malloc). Allocations made inside
 // the C library by its own internal calls are not seen.
 #pragma once
 
