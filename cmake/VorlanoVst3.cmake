@@ -17,9 +17,9 @@
 # the user-interface layer stages, VORLANO_UI_FONT_FILES). The module carries its own copies of the bridge, the
 # component core and the platform layer, and exports only GetPluginFactory, ModuleEntry,
 # ModuleExit and <Product>Factory (hidden visibility and a linker version script), so two bundles
-# loaded into one host never bind to each other's symbols. Outside the sanitizer build the module
-# is linked with -z defs: every symbol it needs must be resolved when it is built.
-# Nothing is built when VORLANO_FUZZ is on.
+# loaded into one host never bind to each other's symbols. Outside the sanitizer and fuzz builds
+# the module is linked with -z defs: every symbol it needs must be resolved when it is built (the
+# sanitizers' runtimes are resolved from the program that loads it).
 
 find_path(VORLANO_VST3_SDK pluginterfaces/base/funknown.h
   PATHS /usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK
@@ -33,9 +33,6 @@ set(VORLANO_VST3_ARCH_DIR ${CMAKE_SYSTEM_PROCESSOR}-linux)
 
 function(vorlano_add_vst3_bundle product)
   cmake_parse_arguments(B "" "CONFIG" "COMPONENT;SOURCES;LIBS;RESOURCES" ${ARGN})
-  if(VORLANO_FUZZ)
-    return()
-  endif()
   if(NOT B_CONFIG OR NOT B_COMPONENT)
     message(FATAL_ERROR "vorlano_add_vst3_bundle(${product}): CONFIG and COMPONENT are required")
   endif()
@@ -55,7 +52,7 @@ function(vorlano_add_vst3_bundle product)
   configure_file(${map}.in ${map} COPYONLY)
   target_link_options(${target} PRIVATE -Wl,--version-script=${map})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
-  if(NOT VORLANO_SANITIZE)
+  if(NOT VORLANO_SANITIZE AND NOT VORLANO_FUZZ)
     target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
   endif()
 

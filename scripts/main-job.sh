@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The main job after a build: installs the built bundles where Linux hosts look for VST 3 plug-ins
-# (~/.vst3) and renders a short demo through the dirty delay (or, until that bundle is built, the
-# test effect) with the host tool, into a WAV file under the build folder.
+# The main job after a build: installs the six plug-in bundles where Linux hosts look for VST 3
+# plug-ins (~/.vst3, or VST3_INSTALL_DIR), renders a short demo through each of them with the host
+# tool (the effects play the demo phrase, Slidora and Tinela a short melody, Ritmello its groove)
+# and draws each editor, headless, beside its demo, all under BUILD_DIR/demo/.
 #
 #   scripts/main-job.sh BUILD_DIR
 set -euo pipefail
@@ -9,42 +10,74 @@ build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 host=$build/tools/host/vorlano-host
 target=${VST3_INSTALL_DIR:-$HOME/.vst3}
+effects=(Murkett Umbravel HotVorlano)
+instruments=(Ritmello Slidora Tinela)
+products=("${effects[@]}" "${instruments[@]}")
 
-shopt -s nullglob
-bundles=("$build"/vst3/*.vst3)
-if [ ${#bundles[@]} -eq 0 ]; then
-  echo "main job: no bundles in $build/vst3 (build first)"
+if [ ! -x "$host" ]; then
+  echo "main job: no host tool at $host (build first)"
   exit 1
 fi
-mkdir -p "$target"
-for bundle in "${bundles[@]}"; do
-  name=$(basename "$bundle")
-  [ -f "$bundle/Contents/x86_64-linux/${name%.vst3}.so" ] || continue  # not built
-  rm -rf "${target:?}/$name"
-  cp -r "$bundle" "$target/"
-  echo "installed $name into $target"
-done
-
-demo_bundle=""
-for product in Murkett TestEffect; do
-  if [ -d "$target/$product.vst3" ]; then
-    demo_bundle=$target/$product.vst3
-    break
+for product in "${products[@]}"; do
+  if [ ! -f "$build/vst3/$product.vst3/Contents/x86_64-linux/$product.so" ]; then
+    echo "main job: $product.vst3 is not built in $build/vst3 (build first)"
+    exit 1
   fi
 done
-if [ -z "$demo_bundle" ]; then
-  echo "main job: no effect bundle to render the demo through"
-  exit 1
-fi
+
+mkdir -p "$target"
+for product in "${products[@]}"; do
+  rm -rf "${target:?}/$product.vst3"
+  cp -r "$build/vst3/$product.vst3" "$target/"
+  echo "installed $product.vst3 into $target"
+done
+# Earlier main jobs installed the framework's test bundles too; every host would list them.
+for test_bundle in TestEffect TestInstrument; do
+  if [ -d "$target/$test_bundle.vst3" ] && "$host" info "$target/$test_bundle.vst3" 2>/dev/null | grep -q 'vendor="VORLANO"'; then
+    rm -rf "${target:?}/$test_bundle.vst3"
+    echo "removed the test bundle $test_bundle.vst3 from $target"
+  fi
+done
 
 demo=$build/demo
 mkdir -p "$demo"
-python3 "$here/ardour/wavtool.py" demo "$demo/input.wav" 6
-echo "wrote a 6-second phrase of plucked notes to $demo/input.wav"
-"$host" render "$demo_bundle" --in "$demo/input.wav" --out "$demo/$(basename "$demo_bundle" .vst3).wav" \
-  --rate 48000 --block 512 --tempo 120 --tail 3
-if [ -d "$target/Murkett.vst3" ]; then
-  "$host" snapshot "$target/Murkett.vst3" --out "$demo/Murkett-editor.png"
-  echo "wrote a picture of Murkett's editor to $demo/Murkett-editor.png"
-fi
-echo "main job done: listen to $demo/$(basename "$demo_bundle" .vst3).wav"
+python3 "$here/ardour/wavtool.py" demo "$demo/input.wav" 6 > /dev/null
+# A melody in C at 120 beats per minute: START PITCH VELOCITY LENGTH, times in seconds.
+cat > "$demo/melody.txt" <<'NOTES'
+0.0 60 100 0.45
+0.5 64 90 0.45
+1.0 67 100 0.45
+1.5 69 80 0.45
+2.0 67 100 0.9
+3.0 64 90 0.45
+3.5 62 80 0.45
+4.0 60 110 1.5
+NOTES
+
+render() {
+  local product=$1
+  shift
+  "$host" render "$target/$product.vst3" --out "$demo/$product.wav" --rate 48000 --block 512 --tempo 120 "$@" > /dev/null
+  "$host" snapshot "$target/$product.vst3" --out "$demo/$product-editor.png" > /dev/null
+  # A demo must be heard: its peak, and a refusal when it is silent.
+  python3 - "$here/ardour" "$demo/$product.wav" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import wavtool
+rate, channels = wavtool.read_float_wav(sys.argv[2])
+peak = max(abs(x) for channel in channels for x in channel)
+print('  %s: %.1f s, peak %.3f' % (sys.argv[2], len(channels[0]) / rate, peak))
+sys.exit(0 if peak > 1e-4 else 1)
+PY
+}
+
+echo "rendering the demos into $demo:"
+for product in "${effects[@]}"; do render "$product" --in "$demo/input.wav" --tail 3; done
+render Ritmello --seconds 8
+render Slidora --notes "$demo/melody.txt" --tail 2
+render Tinela --notes "$demo/melody.txt" --tail 3
+
+echo "main job done. Listen to the demos and look at the editors:"
+for product in "${products[@]}"; do
+  echo "  $demo/$product.wav    $demo/$product-editor.png"
+done
