@@ -8,7 +8,7 @@
 //
 // With VORLANO_FUZZ_SEEDS set to a folder, the target first writes real saved states there, in
 // the form of its inputs: each plug-in's defaults (binary and XML), each factory preset, and the
-// reverb with a recording of its own.
+// reverb with a recording of its own; and the states kept in tests/vst3/saved-states/.
 // fuzz-libs: vorlano_vst3host vorlano_platform
 // fuzz-bundles: Murkett Umbravel HotVorlano Ritmello Slidora Tinela
 #include <cmath>
@@ -17,11 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/cf.h"
+#include "tests/support/state_blob.h"
 #include "tools/host/libvst3host/HostObjects.h"
 #include "tools/host/libvst3host/Instance.h"
 #include "tools/host/libvst3host/Module.h"
@@ -98,19 +100,11 @@ void writeSeed(const std::string& folder, const std::string& name, int product, 
 // A saved state's dictionary, changed by `edit`, saved again in `format`.
 template <class Edit>
 std::vector<uint8_t> rewritten(const std::vector<uint8_t>& state, CFPropertyListFormat format, Edit edit) {
-  check(state.size() > 4, "a saved state without a dictionary");
-  CFDataRef data = CFDataCreate(nullptr, state.data() + 4, CFIndex(state.size() - 4));
-  CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, kCFPropertyListMutableContainers, nullptr, nullptr);
-  check(plist != nullptr && CFGetTypeID(plist) == CFDictionaryGetTypeID(), "reading a saved state");
-  edit(CFMutableDictionaryRef(plist));
-  CFDataRef written = CFPropertyListCreateData(nullptr, plist, format, 0, nullptr);
-  check(written != nullptr, "writing a state");
-  const auto length = uint32_t(CFDataGetLength(written));
-  std::vector<uint8_t> out = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
-  out.insert(out.end(), CFDataGetBytePtr(written), CFDataGetBytePtr(written) + length);
-  CFRelease(written);
-  CFRelease(plist);
-  CFRelease(data);
+  CFMutableDictionaryRef dict = vorlano::test::stateDictionary(state);
+  check(dict != nullptr, "reading a saved state");
+  edit(dict);
+  std::vector<uint8_t> out = vorlano::test::stateBlob(dict, format);
+  CFRelease(dict);
   return out;
 }
 
@@ -125,6 +119,9 @@ void writeSeeds(const std::string& folder) {
     Bundle& b = gBundles[p];
     const std::string product = kProducts[p];
     writeSeed(folder, product + "-defaults", p, b.defaults);
+    std::ifstream kept(std::string(VORLANO_SOURCE_DIR) + "/tests/vst3/saved-states/" + product + ".vstate",
+                       std::ios::binary);
+    if (kept) writeSeed(folder, product + "-kept", p, {std::istreambuf_iterator<char>(kept), {}});
     writeSeed(folder, product + "-defaults-xml", p,
               rewritten(b.defaults, kCFPropertyListXMLFormat_v1_0, [](CFMutableDictionaryRef) {}));
     // Every factory preset, chosen as a host chooses one, then saved.

@@ -32,7 +32,7 @@ struct AudioThreadResult {
 };
 
 // Plays until told to stop: noise into effects, a changing chord into instruments, and now and
-// then an automation point, as a host's audio thread does.
+// then an automation point (a program change among them), as a host's audio thread does.
 void play(sv::IAudioProcessor& processor, bool instrument, const std::vector<sv::ParamID>& automated,
           const std::atomic<bool>& stop, std::atomic<long>& blocks, AudioThreadResult& result) {
   Block block(kBlock, !instrument);
@@ -50,7 +50,7 @@ void play(sv::IAudioProcessor& processor, bool instrument, const std::vector<sv:
         for (int i = 0; i < kBlock; ++i) block.in(c)[i] = noise(random);
     }
     if (b % 5 == 0 && !automated.empty())
-      block.changes.add(automated[size_t(b) % automated.size()], int(b % kBlock), double(b % 11) / 10.0);
+      block.changes.add(automated[size_t(b / 5) % automated.size()], int(b % kBlock), double(b % 11) / 10.0);
     transport.fill(block.context);
     if (block.run(processor, kBlock) != sb::kResultOk) ++result.failedCalls;
     transport.position += kBlock;
@@ -76,14 +76,11 @@ TEST_P(HostThreads, MainThreadWorksWhileTheAudioThreadPlays) {
     if (!(info.flags & sv::ParameterInfo::kIsHidden)) ids.push_back(info.id);
   const std::optional<sv::ParamID> preset = in.programChangeParameter();
   ASSERT_TRUE(preset.has_value());
-  std::vector<sv::ParamID> automated;
-  for (sv::ParamID id : ids)
-    if (id != *preset) automated.push_back(id);
 
   std::atomic<bool> stop{false};
   std::atomic<long> blocks{0};
   AudioThreadResult audio;
-  std::thread audioThread(play, std::ref(in.processor()), in.isInstrument(), std::cref(automated),
+  std::thread audioThread(play, std::ref(in.processor()), in.isInstrument(), std::cref(ids),
                           std::cref(stop), std::ref(blocks), std::ref(audio));
 
   sv::IEditController& controller = in.controller();

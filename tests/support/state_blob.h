@@ -26,9 +26,10 @@ inline CFMutableDictionaryRef stateDictionary(const std::vector<uint8_t>& blob) 
   return copy;
 }
 
-// A state stream holding `dict`.
-inline std::vector<uint8_t> stateBlob(CFDictionaryRef dict) {
-  CFDataRef data = CFPropertyListCreateData(nullptr, dict, kCFPropertyListBinaryFormat_v1_0, 0, nullptr);
+// A state stream holding `dict` (a plug-in writes binary; it reads XML too).
+inline std::vector<uint8_t> stateBlob(CFDictionaryRef dict,
+                                      CFPropertyListFormat format = kCFPropertyListBinaryFormat_v1_0) {
+  CFDataRef data = CFPropertyListCreateData(nullptr, dict, format, 0, nullptr);
   const auto n = uint32_t(CFDataGetLength(data));
   std::vector<uint8_t> blob{uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
   blob.insert(blob.end(), CFDataGetBytePtr(data), CFDataGetBytePtr(data) + n);
