@@ -8,16 +8,21 @@
 namespace umbravel {
 
 std::shared_ptr<const Amostra> de(int room) {
-  static std::mutex lock;
-  static std::array<std::shared_ptr<const Amostra>, 8> cache;
+  struct Cache {
+    std::mutex lock;
+    std::array<std::shared_ptr<const Amostra>, 8> rooms;
+  };
+  // Never destroyed: a host may end its process with a reverb still open, whose worker can then
+  // ask for a room while the process's static objects are being destroyed.
+  static Cache& cache = *new Cache;
   const int index = std::clamp(room, 1, 7);
-  std::lock_guard<std::mutex> hold(lock);
-  if (!cache[index]) {
+  std::lock_guard<std::mutex> hold(cache.lock);
+  if (!cache.rooms[index]) {
     Amostra built = faz(index);
     if (index == 1) abreLados(built);
-    cache[index] = std::make_shared<const Amostra>(std::move(built));
+    cache.rooms[index] = std::make_shared<const Amostra>(std::move(built));
   }
-  return cache[index];
+  return cache.rooms[index];
 }
 
 void abreLados(Amostra& recording) {
