@@ -1,16 +1,5 @@
 # Helpers shared by the CMake files of the tree.
 
-# vorlano_add_subdirectories(): adds every direct subfolder that has a CMakeLists.txt.
-function(vorlano_add_subdirectories)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()
-
 # vorlano_add_test(NAME sources... LIBS libs...): one GoogleTest executable registered with CTest.
 # Programs whose name matches VORLANO_THREAD_CHECKED_TESTS (tests/CMakeLists.txt) label their tests
 # "threads" and are built by the target vorlano_thread_checked_tests, which the thread-sanitizer

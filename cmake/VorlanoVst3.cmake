@@ -9,7 +9,8 @@
 #                                  <Product>Factory) and its engine
 #     [SOURCES  <sources...>]      further sources compiled into the bundle only
 #     [LIBS     <libraries...>]    further libraries to link
-#     [RESOURCES <files...>])      copied into Contents/Resources
+#     [RESOURCES <files...>]       copied into Contents/Resources
+#     [TEST])                      a bundle for the tests only, never installed
 #
 # builds the target <Product>_vst3: the bundle
 #   <build>/vst3/<Product>.vst3/Contents/<arch>-linux/<Product>.so
@@ -29,10 +30,11 @@ if(NOT VORLANO_VST3_SDK)
 endif()
 
 set(VORLANO_VST3_OUTPUT_DIR ${CMAKE_BINARY_DIR}/vst3)
-set(VORLANO_VST3_ARCH_DIR ${CMAKE_SYSTEM_PROCESSOR}-linux)
+# The bundle's architecture folder; kept in the cache so scripts can read it from the build.
+set(VORLANO_VST3_ARCH_DIR ${CMAKE_SYSTEM_PROCESSOR}-linux CACHE INTERNAL "the bundles' architecture folder")
 
 function(vorlano_add_vst3_bundle product)
-  cmake_parse_arguments(B "" "CONFIG" "COMPONENT;SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(B "TEST" "CONFIG" "COMPONENT;SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT B_CONFIG OR NOT B_COMPONENT)
     message(FATAL_ERROR "vorlano_add_vst3_bundle(${product}): CONFIG and COMPONENT are required")
   endif()
@@ -80,4 +82,11 @@ function(vorlano_add_vst3_bundle product)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/Resources
     DEPENDS ${copied})
   add_dependencies(${target} ${target}_resources)
+
+  # `cmake --install` places the product bundles, whole, under <prefix>/lib/vst3 (where Linux hosts
+  # look for VST 3 plug-ins system-wide), in the install component "plugins".
+  if(NOT B_TEST)
+    install(DIRECTORY ${VORLANO_VST3_OUTPUT_DIR}/${product}.vst3 DESTINATION lib/vst3
+      COMPONENT plugins USE_SOURCE_PERMISSIONS)
+  endif()
 endfunction()

@@ -12,6 +12,7 @@
 # before a window appears always fails. With VORLANO_KEEP_HOST_CHECKS set, the work folder (logs, session, picture) is kept.
 set -uo pipefail
 build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
+arch=$(sed -n 's/^VORLANO_VST3_ARCH_DIR:INTERNAL=//p' "$build/CMakeCache.txt")  # the bundles' architecture folder
 product=${2:-Murkett}
 here=$(cd "$(dirname "$0")" && pwd)
 wait_s=60
@@ -21,7 +22,7 @@ for c in Xvfb xwininfo xdpyinfo xdotool import convert ardour ardour7-lua; do
   command -v $c >/dev/null || fail "$c is not installed (scripts/install-deps.sh installs it)"
 done
 src=$build/vst3/$product.vst3
-[ -f "$src/Contents/x86_64-linux/$product.so" ] || fail "$product.vst3 is not built in $build/vst3"
+[ -f "$src/Contents/$arch/$product.so" ] || fail "$product.vst3 is not built in $build/vst3"
 
 # shellcheck source=scripts/xvfb.sh
 . "$here/xvfb.sh"
@@ -55,7 +56,7 @@ export VST3_PATH=$work/vst3 ARDOUR_TRY_AUTOSTART_ENGINE=1
 mkdir -p "$XDG_CONFIG_HOME/ardour7" "$XDG_CACHE_HOME" "$HOME/.local/share" "$VST3_PATH"
 cp -r "$src" "$VST3_PATH/"
 bundle=$VST3_PATH/$product.vst3
-so=$bundle/Contents/x86_64-linux/$product.so
+so=$bundle/Contents/$arch/$product.so
 touch -d '-10 seconds' "$so"  # Ardour trusts a scan cache only when it is newer than the module
 LD_BIND_NOW=1 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 30 /usr/lib/ardour7/ardour-vst3-scanner -f "$bundle" \
   >"$work/scan.log" 2>&1

@@ -38,6 +38,7 @@ BUNDLES=(
 )
 
 build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
+arch=$(sed -n 's/^VORLANO_VST3_ARCH_DIR:INTERNAL=//p' "$build/CMakeCache.txt")  # the bundles' architecture folder
 here=$(cd "$(dirname "$0")" && pwd)
 host=$build/tools/host/vorlano-host
 wavtool="python3 $here/ardour/wavtool.py"
@@ -85,7 +86,7 @@ scan() {
   local product=$1
   shift
   local bundle=$VST3_PATH/$product.vst3
-  local so=$bundle/Contents/x86_64-linux/$product.so
+  local so=$bundle/Contents/$arch/$product.so
   # Ardour trusts a cache entry only when it is newer than the module.
   touch -d '-10 seconds' "$so"
   LD_BIND_NOW=1 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 30 "$scanner" -f -v "$bundle" \
@@ -274,7 +275,7 @@ declare -A listed=()
 for line in "${BUNDLES[@]}"; do
   IFS=';' read -r product settings <<<"$line"
   listed[$product]=1
-  if [ ! -f "$build/vst3/$product.vst3/Contents/x86_64-linux/$product.so" ]; then
+  if [ ! -f "$build/vst3/$product.vst3/Contents/$arch/$product.so" ]; then
     # A bundle the tree defines is built with it (a failing one fails the build); this one is
     # not defined yet.
     echo "note: $product.vst3 is not built in $build/vst3 (not defined yet?)"
@@ -304,7 +305,7 @@ for bundle in "$build"/vst3/*.vst3; do
   [ -d "$bundle" ] || continue
   product=$(basename "$bundle" .vst3)
   [ -n "${listed[$product]:-}" ] && continue
-  [ -f "$bundle/Contents/x86_64-linux/$product.so" ] || continue  # not built
+  [ -f "$bundle/Contents/$arch/$product.so" ] || continue  # not built
   echo "note: $product.vst3 is not in the table of scripts/host-checks.sh; scanning it with the common checks"
   cp -r "$bundle" "$VST3_PATH/"
   scan "$product"

@@ -19,6 +19,7 @@
 # Every run has a time limit. With VORLANO_KEEP_HOST_CHECKS set, the work folder is kept.
 set -uo pipefail
 build=$(cd "${1:-build}" && pwd) || { echo "no build folder ${1:-build}"; exit 1; }
+arch=$(sed -n 's/^VORLANO_VST3_ARCH_DIR:INTERNAL=//p' "$build/CMakeCache.txt")  # the bundles' architecture folder
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
 products=(Murkett Umbravel HotVorlano Ritmello Slidora Tinela)
@@ -50,7 +51,7 @@ xvfb_start "$work" || { bad "no X server for the editors"; echo "$passed passed,
 declare -A threads=()
 for product in "${products[@]}"; do
   bundle=$build/vst3/$product.vst3
-  so=$bundle/Contents/x86_64-linux/$product.so
+  so=$bundle/Contents/$arch/$product.so
   if [ ! -f "$so" ]; then
     echo "note: $product.vst3 is not built in $build/vst3"
     continue

@@ -18,17 +18,24 @@ if [ ! -x "$host" ]; then
   echo "main job: no host tool at $host (build first)"
   exit 1
 fi
+# The bundles' architecture folder, as the build named it.
+arch=$(sed -n 's/^VORLANO_VST3_ARCH_DIR:INTERNAL=//p' "$build/CMakeCache.txt")
 for product in "${products[@]}"; do
-  if [ ! -f "$build/vst3/$product.vst3/Contents/x86_64-linux/$product.so" ]; then
+  if [ ! -f "$build/vst3/$product.vst3/Contents/$arch/$product.so" ]; then
     echo "main job: $product.vst3 is not built in $build/vst3 (build first)"
     exit 1
   fi
 done
 
+# Through the build's install rules (the product bundles only), into a staging prefix first:
+# hosts look in ~/.vst3 itself, not in a lib/vst3 below it.
+staging=$(mktemp -d "${TMPDIR:-/tmp}/vorlano-install.XXXXXX")
+trap 'rm -rf "$staging"' EXIT
+cmake --install "$build" --component plugins --prefix "$staging" > /dev/null
 mkdir -p "$target"
 for product in "${products[@]}"; do
   rm -rf "${target:?}/$product.vst3"
-  cp -r "$build/vst3/$product.vst3" "$target/"
+  cp -r "$staging/lib/vst3/$product.vst3" "$target/"
   echo "installed $product.vst3 into $target"
 done
 # Earlier main jobs installed the framework's test bundles too; every host would list them.
