@@ -11,6 +11,25 @@
 #include <cerrno>
 #include <cstdlib>
 
+// The thread sanitizer cannot see a lock handed over inside the kernel (the priority-inheriting
+// futex): it is told of every acquire and release, so what the lock guards is seen as ordered.
+#if defined(__SANITIZE_THREAD__)
+#define VORLANO_TSAN_LOCK 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VORLANO_TSAN_LOCK 1
+#endif
+#endif
+#ifdef VORLANO_TSAN_LOCK
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#define VORLANO_LOCK_ACQUIRED(lock) __tsan_acquire(lock)
+#define VORLANO_LOCK_RELEASING(lock) __tsan_release(lock)
+#else
+#define VORLANO_LOCK_ACQUIRED(lock) ((void)0)
+#define VORLANO_LOCK_RELEASING(lock) ((void)0)
+#endif
+
 namespace {
 
 // Static TLS: a bundle loaded with dlopen would otherwise get this variable through a lazily
@@ -62,15 +81,17 @@ void os_unfair_lock_lock(os_unfair_lock_t lock) noexcept {
   const uint32_t self = currentThreadId();
   const std::atomic_ref<uint32_t> word(lock->_owner);
   uint32_t expected = 0;
-  if (word.compare_exchange_strong(expected, self, std::memory_order_acquire)) return;
-  if (spinAcquire(word, self)) return;
-  while (futex(&lock->_owner, FUTEX_LOCK_PI_PRIVATE) != 0) {
-    if (errno == EINTR || errno == EAGAIN) continue;  // interrupted, or the owner is exiting
-    abort();  // EDEADLK: the caller already holds it; anything else is a corrupt lock word
+  if (!word.compare_exchange_strong(expected, self, std::memory_order_acquire) && !spinAcquire(word, self)) {
+    while (futex(&lock->_owner, FUTEX_LOCK_PI_PRIVATE) != 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;  // interrupted, or the owner is exiting
+      abort();  // EDEADLK: the caller already holds it; anything else is a corrupt lock word
+    }
   }
+  VORLANO_LOCK_ACQUIRED(lock);
 }
 
 void os_unfair_lock_unlock(os_unfair_lock_t lock) noexcept {
+  VORLANO_LOCK_RELEASING(lock);
   uint32_t expected = currentThreadId();
   if (std::atomic_ref<uint32_t>(lock->_owner)
           .compare_exchange_strong(expected, 0, std::memory_order_release))
@@ -81,6 +102,9 @@ void os_unfair_lock_unlock(os_unfair_lock_t lock) noexcept {
 
 bool os_unfair_lock_trylock(os_unfair_lock_t lock) noexcept {
   uint32_t expected = 0;
-  return std::atomic_ref<uint32_t>(lock->_owner)
-      .compare_exchange_strong(expected, currentThreadId(), std::memory_order_acquire);
+  if (!std::atomic_ref<uint32_t>(lock->_owner)
+           .compare_exchange_strong(expected, currentThreadId(), std::memory_order_acquire))
+    return false;
+  VORLANO_LOCK_ACQUIRED(lock);
+  return true;
 }
