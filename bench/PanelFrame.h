@@ -32,6 +32,17 @@ namespace vorlano::bench {
 
 // An initialised instance at 48 kHz; render() runs one block, feeding an effect a loud 110 Hz
 // sine (an instrument pulls no input).
+// The program's one plug-in component, registered with the platform on first use as the bundle's
+// bridge registers it ("VORLANO VST3: " + title, manufacturer "ToV3").
+inline AudioComponent registeredComponent(OSType type, OSType subtype, CFStringRef name,
+                                          AudioComponentFactoryFunction factory) {
+  static AudioComponent c = [&] {
+    AudioComponentDescription d{type, subtype, fourCC("ToV3"), 0, 0};
+    return AudioComponentRegister(&d, name, 0x10000, factory);
+  }();
+  return c;
+}
+
 class LiveUnit {
  public:
   static constexpr UInt32 kBlock = 512;
@@ -54,6 +65,11 @@ class LiveUnit {
 
   void initialize() const { AudioUnitInitialize(au); }
   void set(AudioUnitParameterID id, float v) const { AudioUnitSetParameter(au, id, kAudioUnitScope_Global, 0, v, 0); }
+  // Every parameter from a preset row's values.
+  template <size_t N>
+  void setAll(const float (&values)[N]) const {
+    for (size_t i = 0; i < N; ++i) set(AudioUnitParameterID(i), values[i]);
+  }
   void noteOn(int note, int velocity = 110) const { MusicDeviceMIDIEvent(au, 0x90, UInt32(note), UInt32(velocity), 0); }
   void render(int blocks = 1) {
     for (int b = 0; b < blocks; ++b) {

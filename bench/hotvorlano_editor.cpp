@@ -18,17 +18,13 @@ namespace {
 using namespace hotvorlano::editor;
 
 AudioComponent hotVorlano() {
-  static AudioComponent c = [] {
-    AudioComponentDescription d{kAudioUnitType_Effect, fourCC("HotV"), fourCC("ToV3"), 0, 0};
-    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Hot Vorlano"), 0x10000, &HotVorlanoFactory);
-  }();
-  return c;
+  return vorlano::bench::registeredComponent(kAudioUnitType_Effect, fourCC("HotV"),
+                                             CFSTR("VORLANO VST3: Hot Vorlano"), &HotVorlanoFactory);
 }
 
 void PanelFrame(benchmark::State& state) {
   vorlano::bench::LiveUnit unit(hotVorlano());
-  const auto& vulcao = hotvorlano::kPresets[8].values;
-  for (int i = 0; i < hotvorlano::kParamCount; ++i) unit.set(AudioUnitParameterID(i), vulcao[i]);
+  unit.setAll(hotvorlano::kPresets[8].values);  // "Vulcão"
   unit.initialize();
   auto panel = std::make_shared<HotVorlanoPanel_vst3>(unit.au);
   vorlano::bench::PanelFrame frame(panel, double(state.range(0)));

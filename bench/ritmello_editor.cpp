@@ -35,11 +35,8 @@ void BM_RitmelloFieldPaint(benchmark::State& state) {
 BENCHMARK(BM_RitmelloFieldPaint)->Unit(benchmark::kMillisecond);
 
 AudioComponent ritmello() {
-  static AudioComponent c = [] {
-    AudioComponentDescription d{kAudioUnitType_MusicDevice, fourCC("RtMl"), fourCC("ToV3"), 0, 0};
-    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Ritmello"), 0x10000, &RitmelloFactory);
-  }();
-  return c;
+  return vorlano::bench::registeredComponent(kAudioUnitType_MusicDevice, fourCC("RtMl"),
+                                             CFSTR("VORLANO VST3: Ritmello"), &RitmelloFactory);
 }
 
 void PanelFrame(benchmark::State& state) {

@@ -18,11 +18,8 @@ namespace {
 using namespace slidora::editor;
 
 AudioComponent slidora() {
-  static AudioComponent c = [] {
-    AudioComponentDescription d{kAudioUnitType_MusicDevice, fourCC("SlDr"), fourCC("ToV3"), 0, 0};
-    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Slidora"), 0x10000, &SlidoraFactory);
-  }();
-  return c;
+  return vorlano::bench::registeredComponent(kAudioUnitType_MusicDevice, fourCC("SlDr"),
+                                             CFSTR("VORLANO VST3: Slidora"), &SlidoraFactory);
 }
 
 void PanelFrame(benchmark::State& state) {

@@ -18,17 +18,13 @@ namespace {
 using namespace tinela::editor;
 
 AudioComponent tinela() {
-  static AudioComponent c = [] {
-    AudioComponentDescription d{kAudioUnitType_MusicDevice, fourCC("TnLa"), fourCC("ToV3"), 0, 0};
-    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Tinela"), 0x10000, &TinelaFactory);
-  }();
-  return c;
+  return vorlano::bench::registeredComponent(kAudioUnitType_MusicDevice, fourCC("TnLa"),
+                                             CFSTR("VORLANO VST3: Tinela"), &TinelaFactory);
 }
 
 void PanelFrame(benchmark::State& state) {
   vorlano::bench::LiveUnit unit(tinela());
-  const auto& roda = tinela::kPresets[7].values;
-  for (int i = 0; i < tinela::kParamCount; ++i) unit.set(AudioUnitParameterID(i), roda[i]);
+  unit.setAll(tinela::kPresets[7].values);  // "Arpejo: roda"
   unit.initialize();
   for (int n : {48, 52, 55, 59, 60, 64, 67, 71}) unit.noteOn(n);
   auto panel = std::make_shared<TinelaPanel_vst3>(unit.au);

@@ -25,11 +25,8 @@ namespace {
 using namespace umbravel::editor;
 
 AudioComponent umbravelComponent() {
-  static AudioComponent c = [] {
-    AudioComponentDescription d{kAudioUnitType_Effect, fourCC("UmBv"), fourCC("ToV3"), 0, 0};
-    return AudioComponentRegister(&d, CFSTR("VORLANO VST3: Umbravel"), 0x10000, &UmbravelFactory);
-  }();
-  return c;
+  return vorlano::bench::registeredComponent(kAudioUnitType_Effect, fourCC("UmBv"),
+                                             CFSTR("VORLANO VST3: Umbravel"), &UmbravelFactory);
 }
 
 // An initialised component (its first response built, so the envelope is real) with its panel.
